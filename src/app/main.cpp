@@ -1,6 +1,8 @@
 // The trainer's entry: one copy per user, a writable program folder (or its
-// per-user overlay), then the study window.
+// per-user overlay), then the study window on the located data folder.
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 
@@ -8,11 +10,23 @@
 #include "platform/QtDialogs.h"
 #include "platform/SingleInstance.h"
 #include "platform/VeltaraApplication.h"
+#include "store/folders.h"
 #include "study/Artwork.h"
 #include "study/MainForm.h"
 
 using namespace veltara;
 using namespace veltara::app;
+
+namespace {
+
+// Bundled fonts (a decorative one stands in for the title's Papyrus).
+void loadBundledFonts(const QString& programFolder) {
+    QDir fonts(programFolder + QStringLiteral("resource/fonts"));
+    for (const QString& f : fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files))
+        QFontDatabase::addApplicationFont(fonts.filePath(f));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     VeltaraApplication app(argc, argv);
@@ -27,14 +41,30 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    const QString programDir = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+    const auto program =
+        CheckProgramFolderWritable(programDir.toStdString(), DefaultOverlayFolder());
+    if (!program) {
+        dialogs.error(kProgramFolderAccessError);
+        return 1;
+    }
+    UpgradeHooks hooks;
+    hooks.moveToTrash = [](const std::filesystem::path& folder) {
+        QString p = QString::fromStdString(folder.string());
+        if (!QFile::moveToTrash(p)) QDir(p).removeRecursively();
+    };
+    const StorePaths paths = LocateDataFolder(*program, hooks);
+
+    loadBundledFonts(programDir);
+    Artwork::setArtFolder(programDir + QStringLiteral("resource/art"));
+
     AppServices services;
-    services.programFolder = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
-    Artwork::setArtFolder(services.programFolder + QStringLiteral("resource/art"));
+    services.programFolder = programDir;
     SilentSoundOutput sound;
     SilentVoice voice;
     AbsentCharacter character;
     SystemClock clock;
-    SeededRandom random(uint64_t(clock.elapsedMs()) ^ uint64_t(QDateTime::currentMSecsSinceEpoch()));
+    SeededRandom random(uint64_t(QDateTime::currentMSecsSinceEpoch()));
     services.dialogs = &dialogs;
     services.sound = &sound;
     services.voice = &voice;
@@ -42,8 +72,11 @@ int main(int argc, char** argv) {
     services.clock = &clock;
     services.random = &random;
 
-    TMainForm form(services);
+    TMainForm form(services, QString::fromStdString(FolderText(paths.Data)));
     dialogs.setParentWindow(&form);
+    QObject::connect(&form, &TMainForm::finished, &app, &QApplication::quit);
+    form.restorePosition();
     form.show();
+    form.startStudy();
     return app.exec();
 }
