@@ -2,11 +2,11 @@
 // per-user overlay), then the study window on the located data folder.
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 
 #include "platform/AppServices.h"
+#include "platform/ProgramEntry.h"
 #include "platform/QtDialogs.h"
 #include "platform/SingleInstance.h"
 #include "platform/VeltaraApplication.h"
@@ -36,24 +36,9 @@ int main(int argc, char** argv) {
 
     QtDialogs dialogs;
     SingleInstance guard;
-    if (!guard.acquire()) {
-        dialogs.information("すでに起動しています");
-        return 0;
-    }
-
     const QString programDir = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
-    const auto program =
-        CheckProgramFolderWritable(programDir.toStdString(), DefaultOverlayFolder());
-    if (!program) {
-        dialogs.error(kProgramFolderAccessError);
-        return 1;
-    }
-    UpgradeHooks hooks;
-    hooks.moveToTrash = [](const std::filesystem::path& folder) {
-        QString p = QString::fromStdString(folder.string());
-        if (!QFile::moveToTrash(p)) QDir(p).removeRecursively();
-    };
-    const StorePaths paths = LocateDataFolder(*program, hooks);
+    const auto start = PrepareStart(programDir, DefaultOverlayFolder(), guard, dialogs);
+    if (!start) return 0;
 
     loadBundledFonts(programDir);
     Artwork::setArtFolder(programDir + QStringLiteral("resource/art"));
@@ -72,7 +57,7 @@ int main(int argc, char** argv) {
     services.clock = &clock;
     services.random = &random;
 
-    TMainForm form(services, QString::fromStdString(FolderText(paths.Data)));
+    TMainForm form(services, QString::fromStdString(FolderText(start->paths.Data)));
     dialogs.setParentWindow(&form);
     QObject::connect(&form, &TMainForm::finished, &app, &QApplication::quit);
     form.restorePosition();
