@@ -1,0 +1,105 @@
+#pragma once
+// The study loop: opening the learning files of the study queue one after
+// another, asking questions, taking keys, judging, the end of the daily norm,
+// saving and quitting. Qt-free; the window implements StudyView and feeds the
+// session with keys, clicks and timer ticks.
+//
+// Time: the window calls tick(ms) from a repeating timer (13 ms works well);
+// the answer gauge loses one unit per 13 ms and the session's own delays (the
+// character's reaction, the after-answer ticker, the sound re-initialisation)
+// run on the same ticks. Nothing here sleeps or reads the system clock except
+// through Clock.
+//
+// Re-entrancy: the session calls the modal methods of StudyView from inside
+// key() and tick(). Keys and ticks that arrive while such a modal window is
+// open are ignored by the session.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "progress/statistics.h"
+#include "study/learning_panel.h"
+#include "study/study_key.h"
+#include "study/study_view.h"
+
+namespace veltara {
+
+class Clock;
+class Random;
+class Dialogs;
+class SoundOutput;
+class Voice;
+class Character;
+
+struct StudyEnvironment {
+    std::string programDir;  // resource/, Default_ON.dat
+    std::string dataDir;     // record/, setting/, FileInfo/
+    Clock* clock = nullptr;
+    Random* random = nullptr;
+    Dialogs* dialogs = nullptr;
+    SoundOutput* sound = nullptr;
+    StudyView* view = nullptr;
+};
+
+// The flags of the study window that other windows consult.
+struct StudyFlags {
+    bool opening = false;
+    bool waitingForStart = false;
+    bool answerPending = false;
+    bool quitting = false;
+    bool fileEnded = false;
+    bool userFile = false;
+    bool finished = false;  // ExitProgram ran: the window closes
+};
+
+class StudySession {
+public:
+    explicit StudySession(const StudyEnvironment& env);
+    ~StudySession();
+    StudySession(const StudySession&) = delete;
+    StudySession& operator=(const StudySession&) = delete;
+
+    // The first idle moment after the window is shown: opens the first file
+    // of the study queue (or quits when there is none).
+    void start();
+    // A key press; true when the key was taken (not passed on to the focused control).
+    bool key(const StudyKey& key);
+    // Time passes (milliseconds since the previous tick).
+    void tick(int ms);
+
+    // Clicks.
+    void glimpseClicked();                 // "Catch a Glimpse"
+    void optionButtonClicked(int option);  // option buttons do not answer: tells the user how
+    void exclusionClicked();               // "○" / "×"
+    void tabChanged(PanelTab tab);         // the learning panel's tab (also by Tab key)
+    void tickerClicked();                  // sLabel_Hasei: shows the related-words tab
+    // Menu commands.
+    void endFile();      // "このファイルを終了"
+    void quitAll();      // "全終了"
+    void windowClosed(); // the system close box
+
+    // Queries for the window and the other windows.
+    const StudyFlags& flags() const;
+    bool busy() const;           // answerPending, opening or waitingForStart
+    bool busyOrOpening() const;  // answerPending or opening
+    int currentWord() const;     // 0 before the first question of a file
+    std::string currentCode() const;
+    std::string currentTitle() const;
+    const std::vector<int>& questionHistory() const;
+    std::string typedText() const;  // for copying to the clipboard
+    LearningPanelModel learningPanel() const;
+    RelatedNode relatedTree() const;
+    StatisticsInput statusSnapshot() const;
+    // The status window's norm track bar: keeps the number already answered.
+    void changeNorm(int newNorm);
+
+    // Time gauge step, exposed for windows that want to draw it smoothly.
+    static constexpr int kGaugeStepMs = 13;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace veltara
