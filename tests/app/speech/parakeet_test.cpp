@@ -16,7 +16,8 @@ QApplication& app() {
     static int argc = 1;
     static char name[] = "parakeet_test";
     static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
+    // Never destroyed: tearing Qt down during static destruction crashes.
+    static QApplication& a = *new QApplication(argc, argv);
     return a;
 }
 

@@ -18,7 +18,8 @@ QApplication& app() {
     static int argc = 1;
     static char name[] = "pronunciation_paint_test";
     static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
+    // Never destroyed: tearing Qt down during static destruction crashes.
+    static QApplication& a = *new QApplication(argc, argv);
     static bool fontLoaded = [] {
         PronunciationPainter::loadFont(QString(VELTARA_SOURCE_DIR) + "/data/resource");
         return true;

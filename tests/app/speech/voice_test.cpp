@@ -56,7 +56,7 @@ TEST(QtVoice, SpeakingWithoutAnAudioDeviceIsHarmless) {
     static int argc = 1;
     static char name[] = "voice_test";
     static char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);  // kept for the process
     QtVoice voice;
     int started = 0;
     QObject::connect(&voice, &QtVoice::speakingStarted, [&](const QString& t, int ms) {
