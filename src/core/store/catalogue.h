@@ -91,4 +91,60 @@ public:
     bool Download(const std::string&, const std::filesystem::path&) override { return false; }
 };
 
+// Relative names below the data folder (and Default_ON.dat below the program folder).
+inline constexpr const char* kCataloguePcFile = "FileInfo/FileInfo_PC.dat";
+inline constexpr const char* kCatalogueUserFile = "FileInfo/FileInfo_User.dat";
+inline constexpr const char* kSiteCatalogueFile = "FileInfo/FileInfo_SITE.dat";
+inline constexpr const char* kModifiedDatesFile = "FileInfo/FileModifiedDate.dat";
+inline constexpr const char* kUserTitlesFile = "word_user/Title.dat";
+inline constexpr const char* kDownloadTempFile = "uncompleted.dat";
+inline constexpr const char* kDefaultOnFile = "Default_ON.dat";
+inline constexpr const char* kSiteCatalogueServerPath = "/Programs/FileInfo_SITE.dat";
+
+// Default title of user file n (1..18): "ユーザー n".
+std::string DefaultUserTitle(int n);
+
+// Downloads the server's catalogue (unless loadingPhase: the study window is
+// loading a file) and reads the stored copy. Throws DataFileError when no copy
+// exists at all or a number in it is damaged.
+void LoadSiteCatalogue(const StorePaths& paths, SiteCatalogue& site, SiteDownloader& downloader,
+                       bool loadingPhase);
+// Reads a stored site catalogue file.
+void ReadSiteCatalogue(const std::filesystem::path& file, SiteCatalogue& site);
+
+// Reads FileInfo_PC.dat, Title.dat and FileInfo_User.dat, makes defaults for
+// what is missing (from the site catalogue and Default_ON.dat) and saves both
+// catalogue files in the current layout.
+void LoadCatalogue(const StorePaths& paths, const SiteCatalogue& site, Catalogue& catalogue);
+// Writes FileInfo_PC.dat and FileInfo_User.dat.
+void SaveCatalogue(const StorePaths& paths, const Catalogue& catalogue);
+// Reads Title.dat into the user entries, or creates it (and word_user/).
+void LoadUserTitles(const StorePaths& paths, Catalogue& catalogue);
+// Writes Title.dat from the user entries (the file manager renames files).
+void SaveUserTitles(const StorePaths& paths, const Catalogue& catalogue);
+
+// Takes maker files that the catalogue does not know yet over from the site.
+// full = false (start of studying) only acts on a newer site release.
+void MergeSiteCatalogue(Catalogue& catalogue, const SiteCatalogue& site, bool full);
+
+// The study order of this run: switched-on files whose PopUpDate has come
+// (today + dayOffset on or after its date), by Order, lower slot first on ties.
+// Throws DataFileError when an Order is not a number.
+StudyQueue BuildStudyQueue(const Catalogue& catalogue, const Date& today, int dayOffset);
+// Copies the queue head into current; with remove, drops it from the queue.
+// false (current untouched) when the queue is empty.
+bool NextQueuedFile(StudyQueue& queue, CurrentFile& current, bool remove);
+
+// Where the learning file of a slot lives: resource/<code>_enc.dat in the
+// program folder (overlay first) for 1..31, word_user/User_<n>.xls for 32..49.
+std::filesystem::path LearningFilePath(const StorePaths& paths, int slot);
+// A file's last-write time as FileModifiedDate.dat stores it: "yyyy/mm/dd",
+// plus " h:nn:ss" unless it is midnight; "1899/12/30" for a missing file.
+std::string FileModifiedText(const std::filesystem::path& file);
+// Writes FileModifiedDate.dat for all 49 slots.
+void SaveModifiedDates(const StorePaths& paths);
+// True when file's last-write time differs from the one stored for slot (or
+// the file is missing). Writes FileModifiedDate.dat first when it is missing.
+bool UserFileChanged(const StorePaths& paths, int slot, const std::filesystem::path& file);
+
 }  // namespace veltara

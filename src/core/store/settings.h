@@ -14,11 +14,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "util/date_time.h"
 
 namespace veltara {
 
+class Dialogs;
+class LineReader;
 class Random;
 class WordTable;
 
@@ -77,6 +80,8 @@ struct SettingsContext {
     int studyWindowTop = 0;    // current position of the study window
     int studyWindowLeft = 0;
     Random* random = nullptr;  // for the per-file random choices of a new file
+    int etymologyWindowTop = 0;  // current position of the etymology window
+    int etymologyWindowLeft = 0;
 };
 
 // Phrase files (TJ, DJ) have their own defaults for the norm and the font.
@@ -95,5 +100,50 @@ inline constexpr std::string_view kStartDateSuffix = ":eNd";
 inline constexpr int kStartDateShiftDays = 4321;
 std::string DisguiseStartDate(std::string_view startDate);
 std::optional<std::string> RevealStartDate(std::string_view line);
+
+inline constexpr const char* kFormPositionFile = "setting/FormPosition.dat";
+std::filesystem::path SettingsFilePath(const std::filesystem::path& dataFolder, std::string_view code);
+
+// What LoadSettings found.
+struct SettingsLoad {
+    bool created = false;   // no file: defaults were set (DefaultSettings(true))
+    bool damaged = false;   // the damage test failed: records and settings started over
+    int fileVersion = 0;    // the version read from line 1
+    // The file came from a release whose records may hold stage-1 words at
+    // level 1 without a due count; RepairOldRecords fixes them once the
+    // learning file is loaded.
+    bool needsRecordRepair = false;
+};
+
+// Reads the settings lines of a file of any version into settings (the
+// version gates of each line). code selects the phrase-file rules. Throws
+// DataFileError for a non-number or a file shorter than its version promises.
+int ReadSettingsLines(LineReader& reader, TUD& settings, std::string_view code);
+// The 40 lines of the current layout.
+std::vector<std::string> FormatSettingsLines(const TUD& settings, const SettingsContext& context);
+
+// Reads the current file's settings, or creates defaults. A damaged file
+// (the record damage test) shows kDamagedRecordMessage, puts the settings into
+// their defaults and writes them; the caller then starts the records over with
+// ResetRecords once the word table holds the file (SettingsLoad::damaged), and
+// likewise runs RepairOldRecords when SettingsLoad::needsRecordRepair.
+SettingsLoad LoadSettings(const std::filesystem::path& dataFolder, TUD& settings, const SettingsContext& context,
+                          Dialogs* dialogs);
+// Writes FormPosition.dat and the current file's settings file.
+void SaveSettings(const std::filesystem::path& dataFolder, const TUD& settings, const SettingsContext& context);
+
+// Stage-1 words at level 1 with NextCount 0 (left so by releases up to 39)
+// become new words.
+void RepairOldRecords(WordTable& table, Random& random);
+
+// FormPosition.dat. Missing lines are absent values (the windows then use
+// their own defaults).
+struct FormPositions {
+    std::optional<int> studyTop, studyLeft;
+    std::optional<int> etymologyTop, etymologyLeft;
+    std::optional<int> etymologyOption, etymologyChartType;
+};
+FormPositions ReadFormPositions(const std::filesystem::path& dataFolder);
+void WriteFormPositions(const std::filesystem::path& dataFolder, const TUD& settings, const SettingsContext& context);
 
 }  // namespace veltara

@@ -199,8 +199,8 @@ int ParseStrictInt(std::string_view text, const fs::path& file, int line) {
 }
 
 const std::string& LineReader::peek() const {
-    if (atEnd()) throw DataFileError(file_, nextLineNumber(), "unexpected end of file");
-    return lines_[pos_];
+    static const std::string kEmpty;
+    return atEnd() ? kEmpty : lines_[pos_];
 }
 
 const std::string& LineReader::next() {

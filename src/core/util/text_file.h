@@ -74,7 +74,9 @@ std::optional<int> TryParseInt(std::string_view text);
 int ParseStrictInt(std::string_view text, const std::filesystem::path& file, int line);
 
 // Walks the lines of a file in order, for the formats whose values are taken by
-// position. Running out of lines is an error naming the file.
+// position. Past the end, next() gives empty lines (so a short file reads as
+// if padded with empty lines, and a number missing there is an error naming
+// the file and line); callers that must tell a missing line apart use atEnd().
 class LineReader {
 public:
     LineReader(std::vector<std::string> lines, std::filesystem::path file)
@@ -85,6 +87,7 @@ public:
     bool atEnd() const { return pos_ >= lines_.size(); }
     // 1-based number of the line next() returns.
     int nextLineNumber() const { return static_cast<int>(pos_) + 1; }
+    // The next line without consuming it; empty past the end.
     const std::string& peek() const;
     const std::string& next();
     int nextInt();

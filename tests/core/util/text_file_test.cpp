@@ -132,7 +132,13 @@ TEST(LineReaderTest, TakesValuesByPositionAndReportsTheEnd) {
     LineReader end({"1"}, "s.dat");
     end.skip();
     EXPECT_TRUE(end.atEnd());
-    EXPECT_THROW(end.next(), DataFileError);
+    EXPECT_EQ(end.next(), "");  // past the end: empty lines
+    try {
+        end.nextInt();
+        FAIL();
+    } catch (const DataFileError& e) {
+        EXPECT_EQ(e.line(), 3);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+// What the windows share for the whole run: the program and data folders and
+// the platform objects through which the core reaches sound, speech, the
+// character, message boxes, time and chance. The real program fills it with
+// the real implementations; tests fill it with recording fakes.
+#include <QString>
+
+#include "platform/QtDialogs.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/media.h"
+#include "platform/random.h"
+
+namespace veltara::app {
+
+struct AppServices {
+    QString programFolder;  // with a trailing '/'
+    AppDialogs* dialogs = nullptr;
+    SoundOutput* sound = nullptr;
+    Voice* voice = nullptr;
+    Character* character = nullptr;
+    Clock* clock = nullptr;
+    Random* random = nullptr;
+};
+
+}  // namespace veltara::app

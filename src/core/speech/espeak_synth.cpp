@@ -1,0 +1,77 @@
+#include "speech/espeak_synth.h"
+
+#include <espeak-ng/speak_lib.h>
+
+#include <mutex>
+
+namespace veltara {
+namespace {
+
+std::mutex& engineMutex() {
+    static std::mutex m;
+    return m;
+}
+
+int engineRate = -1;  // guarded by engineMutex; -1 not yet started
+
+// Called with the mutex held.
+bool startEngine() {
+    if (engineRate < 0) {
+        const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, 0);
+        engineRate = rate > 0 ? rate : 0;
+        if (engineRate > 0)
+            espeak_SetSynthCallback([](short* wav, int count, espeak_EVENT* events) -> int {
+                auto* out = static_cast<std::vector<int16_t>*>(events ? events->user_data : nullptr);
+                if (out && wav && count > 0) out->insert(out->end(), wav, wav + count);
+                return 0;
+            });
+    }
+    return engineRate > 0;
+}
+
+}  // namespace
+
+bool EspeakSynth::available() {
+    std::lock_guard lock(engineMutex());
+    return startEngine();
+}
+
+bool EspeakSynth::hasVoice(const std::string& espeakName) {
+    std::lock_guard lock(engineMutex());
+    if (!startEngine() || espeakName.empty()) return false;
+    return espeak_SetVoiceByName(espeakName.c_str()) == EE_OK;
+}
+
+SynthesisResult EspeakSynth::synthesise(const std::string& text, const EspeakVoice& voice) {
+    std::lock_guard lock(engineMutex());
+    SynthesisResult result;
+    if (!startEngine()) return result;
+    result.sampleRate = engineRate;
+    std::string name = voice.language;
+    if (!voice.variant.empty()) name += "+" + voice.variant;
+    if (espeak_SetVoiceByName(name.c_str()) != EE_OK &&
+        espeak_SetVoiceByName(voice.language.c_str()) != EE_OK)
+        return result;
+    espeak_SetParameter(espeakRATE, voice.rate, 0);
+    espeak_SetParameter(espeakPITCH, voice.pitch, 0);
+    if (text.empty()) return result;
+    espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
+                 &result.samples);
+    espeak_Synchronize();
+    return result;
+}
+
+std::vector<std::pair<std::string, std::string>> EspeakSynth::installedVoices() {
+    std::lock_guard lock(engineMutex());
+    std::vector<std::pair<std::string, std::string>> out;
+    if (!startEngine()) return out;
+    const espeak_VOICE** voices = espeak_ListVoices(nullptr);
+    for (int i = 0; voices && voices[i]; ++i) {
+        const espeak_VOICE* v = voices[i];
+        if (!v->name || !v->identifier) continue;
+        out.emplace_back(v->name, v->identifier);
+    }
+    return out;
+}
+
+}  // namespace veltara

@@ -1,0 +1,121 @@
+#include "speech/voice_table.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "store/file_codes.h"
+
+namespace veltara {
+
+const std::vector<VoiceTableRow>& VoiceTable() {
+    static const std::vector<VoiceTableRow> table = {
+        {"{CA141FD0-AC7F-11D1-97A3-006008273000}", 85, 150, 1033},
+        {"{CA141FD0-AC7F-11D1-97A3-006008273001}", 50, 150, 1033},
+        {"{CA141FD0-AC7F-11D1-97A3-006008273002}", 135, 150, 1033},
+        {"{CA141FD0-AC7F-11D1-97A3-006008273003}", 73, 150, 1033},
+        {"{CA141FD0-AC7F-11D1-97A3-006008273004}", 129, 150, 1033},
+        {"{CA141FD0-AC7F-11D1-97A3-006008273005}", 89, 120, 1033},
+        {"{CA141FD0-AC7F-11D1-97A3-006008273006}", 117, 150, 1033},
+        {"{CA141FD0-AC7F-11D1-97A3-006008273007}", 230, 150, 1033},
+        {"{CA141FD0-AC7F-11D1-97A3-006008273008}", 208, 150, 1033},
+        {"{CA141FD0-AC7F-11D1-97A3-006008273009}", 152, 150, 1033},
+        {"{A778E060-A936-11D1-B17B-0020AFED142E}", 170, 140, 1041},
+        {"{A778E061-A936-11D1-B17B-0020AFED142E}", 100, 140, 1041},
+        {"{A0DDCA40-A92C-11D1-B17B-0020AFED142E}", 165, 114, 1043},
+        {"{A0DDCA41-A92C-11D1-B17B-0020AFED142E}", 86, 114, 1043},
+        {"{8AA08CA0-A1AE-11D3-9BC5-00A0C967A2D1}", 190, 129, 1046},
+        {"{8AA08CA1-A1AE-11D3-9BC5-00A0C967A2D1}", 85, 129, 1046},
+        {"{7EF71700-A92D-11D1-B17B-0020AFED142E}", 165, 170, 1040},
+        {"{7EF71701-A92D-11D1-B17B-0020AFED142E}", 85, 170, 1040},
+        {"{3A1FB760-A92B-11D1-B17B-0020AFED142E}", 160, 131, 1031},
+        {"{3A1FB761-A92B-11D1-B17B-0020AFED142E}", 85, 122, 1031},
+        {"{2CE326E0-A935-11D1-B17B-0020AFED142E}", 178, 136, 3082},
+        {"{2CE326E1-A935-11D1-B17B-0020AFED142E}", 100, 136, 3082},
+        {"{227A0E40-A92A-11D1-B17B-0020AFED142E}", 170, 180, 2057},
+        {"{227A0E41-A92A-11D1-B17B-0020AFED142E}", 85, 180, 2057},
+        {"{12E0B720-A936-11D1-B17B-0020AFED142E}", 200, 100, 1042},
+        {"{12E0B721-A936-11D1-B17B-0020AFED142E}", 105, 100, 1042},
+        {"{0879A4E0-A92C-11D1-B17B-0020AFED142E}", 159, 156, 1036},
+        {"{0879A4E1-A92C-11D1-B17B-0020AFED142E}", 79, 156, 1036},
+        {"{06377F80-D48E-11D1-B17B-0020AFED142E}", 158, 128, 1049},
+        {"{06377F81-D48E-11D1-B17B-0020AFED142E}", 84, 128, 1049},
+    };
+    return table;
+}
+
+std::string DefaultVoiceMode(int fileNumber) {
+    switch (fileNumber) {
+        case 8: return "{7EF71700-A92D-11D1-B17B-0020AFED142E}";
+        case 9: return "{0879A4E0-A92C-11D1-B17B-0020AFED142E}";
+        case 10: return "{3A1FB760-A92B-11D1-B17B-0020AFED142E}";
+        case 11: return "{06377F80-D48E-11D1-B17B-0020AFED142E}";
+        case 12: return "{2CE326E0-A935-11D1-B17B-0020AFED142E}";
+        case 13: return "{8AA08CA0-A1AE-11D3-9BC5-00A0C967A2D1}";
+        default: return "{CA141FD0-AC7F-11D1-97A3-006008273002}";
+    }
+}
+
+std::optional<VoiceSpec> LookUpVoiceMode(const std::string& mode) {
+    std::string upper = mode;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
+    for (const auto& row : VoiceTable())
+        if (upper == row.mode) return VoiceSpec{row.mode, row.pitch, row.speed, row.language};
+    return std::nullopt;
+}
+
+int LearningFileNumber(const std::string& code) {
+    // The catalogue slot is the learning-file number (27 "DT", 32 "U1", ...).
+    const int slot = CodeToSlot(code);
+    return (slot >= 1 && slot <= kCatalogueSlots) ? slot : 0;
+}
+
+std::string EspeakLanguageOf(int language) {
+    switch (language) {
+        case 1033: return "en-us";
+        case 2057: return "en-gb";
+        case 1040: return "it";
+        case 1036: return "fr-fr";
+        case 1031: return "de";
+        case 3082: return "es";
+        case 1046: return "pt-br";
+        case 1049: return "ru";
+        case 1043: return "nl";
+        case 1042: return "ko";
+        case 1041: return "ja";
+        default: return {};
+    }
+}
+
+int LanguageOfFile(int fileNumber) {
+    const auto spec = LookUpVoiceMode(DefaultVoiceMode(fileNumber));
+    return spec ? spec->language : 1033;
+}
+
+EspeakVoice EspeakVoiceFor(const VoiceSpec& voice) {
+    EspeakVoice out;
+    out.language = EspeakLanguageOf(voice.language);
+    if (out.language.empty()) out.language = "en-us";
+    // The rows of one language are told apart by their position among that
+    // language's rows; the higher voices take female variants, the lower ones
+    // male variants, so every mode sounds different.
+    int index = 0;
+    for (const auto& row : VoiceTable()) {
+        if (voice.mode == row.mode) break;
+        if (row.language == voice.language) ++index;
+    }
+    static const char* const kMale[] = {"m3", "m1", "m2", "m4", "m5", "m6", "m7", "m8"};
+    static const char* const kFemale[] = {"f2", "f3", "f1", "f4", "f5"};
+    if (voice.pitch >= 150)
+        out.variant = kFemale[index % 5];
+    else
+        out.variant = kMale[index % 8];
+    // espeak-ng's pitch runs 0..100 around a base that the variant already
+    // sets; this keeps the table's order and spread: 50 Hz is the bottom,
+    // 240 Hz the top of the range.
+    if (voice.pitch > 0) out.pitch = std::clamp((voice.pitch - 40) * 100 / 200, 0, 100);
+    if (voice.speed > 0) out.rate = std::clamp(voice.speed, 80, 450);
+    return out;
+}
+
+}  // namespace veltara

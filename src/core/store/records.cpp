@@ -1,0 +1,228 @@
+#include "store/records.h"
+
+#include <algorithm>
+
+#include "platform/dialogs.h"
+#include "platform/random.h"
+#include "store/folders.h"
+#include "store/settings.h"
+#include "store/text_codec.h"
+#include "util/text_file.h"
+
+namespace veltara {
+namespace fs = std::filesystem;
+
+const char* const kDamagedRecordMessage = "記録ファイルが損傷しています。内容を初期化します。";
+
+namespace {
+
+std::string_view fieldAt(const std::vector<std::string_view>& fields, size_t i) {
+    return i < fields.size() ? fields[i] : std::string_view();
+}
+
+// Walks "<mark>[<level>]" entries. Returns false at the end of the text or at
+// an entry that is not in that shape.
+bool nextHistoryEntry(std::string_view text, size_t& pos, std::string_view& mark, std::string_view& level) {
+    if (pos >= text.size()) return false;
+    const size_t open = text.find('[', pos);
+    if (open == std::string_view::npos || open + 2 >= text.size()) return false;
+    mark = text.substr(pos, open - pos);
+    // One digit when "]" follows it, otherwise two.
+    const size_t digits = text[open + 2] == ']' ? 1 : 2;
+    if (open + 1 + digits >= text.size() || text[open + 1 + digits] != ']') return false;
+    level = text.substr(open + 1, digits);
+    pos = open + digits + 2;
+    return true;
+}
+
+}  // namespace
+
+fs::path RecordFilePath(const StorePaths& paths, std::string_view code) {
+    return paths.DataPath("record/Record_" + std::string(code) + ".dat");
+}
+
+bool CheckRecordFile(const fs::path& file, Dialogs* dialogs) {
+    const auto bytes = ReadFileBytes(file).value_or(std::string());
+    const size_t end = bytes.find_first_of("\r\n");
+    bool damaged = end == std::string::npos;
+    if (!damaged) {
+        const std::string_view first(bytes.data(), end);
+        // Nothing but line ends (or the zero bytes of UTF-16 ones) after the first line.
+        const bool nothingFollows = bytes.find_first_not_of(std::string_view("\r\n\0", 3), end) == std::string::npos;
+        damaged = nothingFollows || first == "\xFF\xFE";
+    }
+    if (damaged && dialogs) dialogs->error(kDamagedRecordMessage);
+    return !damaged;
+}
+
+void ResetWordRecord(TTango& t, bool keepCounters, Random& random) {
+    t.Stage = 1;
+    t.CountHistory.clear();
+    t.CountHistoryLength = 0;
+    t.CountMarks.clear();
+    t.CountLevels.clear();
+    t.DateHistory.clear();
+    t.DateHistoryLength = 0;
+    t.DateMarks.clear();
+    t.DateLevels.clear();
+    t.Level = 0;
+    t.NextCount = 0;
+    t.NextDate.clear();
+    t.Lapsed = false;
+    if (!keepCounters) {
+        t.AskedCount = 0;
+        t.WrongCount = 0;
+        t.ResetCount = 0;
+        t.StarX = 1 + random.below(1024);
+        t.StarY = 1 + random.below(768);
+    }
+}
+
+void ResetWordRecord(WordTable& table, int n, bool keepCounters, Random& random) {
+    ResetWordRecord(table[n], keepCounters, random);
+}
+
+void ParseHistory(TTango& t, const fs::path& file, int line) {
+    t.CountMarks.clear();
+    t.CountLevels.clear();
+    t.DateMarks.clear();
+    t.DateLevels.clear();
+    if (t.Stage != 1 && t.Stage != 2) return;
+    const std::string_view text = t.Stage == 1 ? t.CountHistory : t.DateHistory;
+    const int length = std::min(t.Stage == 1 ? t.CountHistoryLength : t.DateHistoryLength, kHistoryCapacity);
+    size_t pos = 0;
+    std::string_view mark, level;
+    for (int k = 1; k <= length && nextHistoryEntry(text, pos, mark, level); ++k) {
+        const int lv = ParseStrictInt(level, file, line);
+        if (t.Stage == 1) {
+            t.CountMarks[k] = ParseStrictInt(mark, file, line);
+            t.CountLevels[k] = lv;
+        } else {
+            t.DateMarks[k] = std::string(mark);
+            t.DateLevels[k] = lv;
+        }
+    }
+}
+
+std::string FormatCountHistory(const TTango& t) {
+    std::string text;
+    for (int k = 1; k <= std::min(t.CountHistoryLength, kHistoryCapacity); ++k)
+        text += std::to_string(t.CountMarks.get(k)) + "[" + std::to_string(t.CountLevels.get(k)) + "]";
+    return text;
+}
+
+std::string FormatDateHistory(const TTango& t) {
+    std::string text;
+    for (int k = 1; k <= std::min(t.DateHistoryLength, kHistoryCapacity); ++k)
+        text += t.DateMarks.get(k) + "[" + std::to_string(t.DateLevels.get(k)) + "]";
+    return text;
+}
+
+std::string FormatRecordLine(const TTango& t) {
+    std::string line;
+    line.reserve(64 + t.Word.size() + t.CountHistory.size() + t.DateHistory.size());
+    const auto add = [&line](std::string_view v) {
+        line += v;
+        line += '\t';
+    };
+    add(t.Word);
+    add(std::to_string(t.Stage));
+    add(t.CountHistory);
+    add(std::to_string(t.CountHistoryLength));
+    add(t.DateHistory);
+    add(std::to_string(t.DateHistoryLength));
+    add(std::to_string(t.AskedCount));
+    add(std::to_string(t.WrongCount));
+    add(std::to_string(t.ResetCount));
+    add(std::to_string(t.Level));
+    add(std::to_string(t.NextCount));
+    add(t.NextDate);
+    add(std::to_string(t.StarX));
+    add(std::to_string(t.StarY));
+    line += t.Lapsed ? "TRUE" : "FALSE";
+    return line;
+}
+
+void ParseRecordLine(std::string_view line, TTango& t, const fs::path& file, int n) {
+    const auto f = SplitFields(line);
+    const auto num = [&](size_t i) { return ParseStrictInt(fieldAt(f, i), file, n); };
+    t.Stage = num(1);
+    t.CountHistory = std::string(fieldAt(f, 2));
+    t.CountHistoryLength = num(3);
+    t.DateHistory = std::string(fieldAt(f, 4));
+    t.DateHistoryLength = num(5);
+    t.AskedCount = num(6);
+    t.WrongCount = num(7);
+    t.ResetCount = num(8);
+    t.Level = num(9);
+    t.NextCount = num(10);
+    t.NextDate = std::string(fieldAt(f, 11));
+    t.StarX = num(12);
+    t.StarY = num(13);
+    t.Lapsed = fieldAt(f, 14) == "TRUE";
+}
+
+std::vector<std::string> ReadRecordFileLines(const fs::path& file) {
+    auto bytes = ReadFileBytes(file);
+    if (!bytes) throw DataFileError(file, 0, "cannot open file");
+    const bool utf16Mark = bytes->size() >= 2 && static_cast<unsigned char>((*bytes)[0]) == 0xFF &&
+                           static_cast<unsigned char>((*bytes)[1]) == 0xFE;
+    if (!utf16Mark) {
+        auto lines = SplitLines(BytesToText(*bytes));
+        // UTF-16 text read as UTF-8 falls apart at the zero bytes; a genuine
+        // one-line UTF-8 file has none and stays as it is.
+        if (lines.size() != 1 || bytes->find('\0') == std::string::npos) return lines;
+    }
+    return SplitLines(Utf16ToUtf8(Utf16LeBytesToUtf16(*bytes)));
+}
+
+void ReadRecords(const RecordContext& ctx, WordTable& table, const FirstLetterIndex* byHeadword) {
+    const fs::path file = RecordFilePath(*ctx.paths, ctx.code);
+    std::error_code ec;
+    if (!fs::exists(file, ec) || !CheckRecordFile(file, ctx.dialogs)) {
+        // The reset writes the file from the table as it now stands, so there
+        // is nothing more to read from it.
+        ResetRecords(ctx, table);
+        return;
+    }
+    const auto lines = ReadRecordFileLines(file);
+    const fs::path name = file.filename();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        int target = static_cast<int>(i + 1);
+        if (byHeadword) {
+            const std::string_view headword = lines[i].substr(0, lines[i].find('\t'));
+            target = byHeadword->Find(headword);
+            if (target == 0) continue;  // the word left the user's sheet
+        }
+        if (!WordTable::InRange(target)) break;
+        TTango& t = table[target];
+        ParseRecordLine(lines[i], t, name, static_cast<int>(i + 1));
+        ParseHistory(t, name, static_cast<int>(i + 1));
+    }
+}
+
+void SaveRecords(const RecordContext& ctx, const WordTable& table) {
+    if (ctx.simulationRunning) return;
+    std::vector<std::string> lines;
+    const int total = std::min(table.TangoTotal, kWordTableCapacity);
+    lines.reserve(static_cast<size_t>(std::max(total, 0)));
+    for (int n = 1; n <= total; ++n) lines.push_back(FormatRecordLine(table[n]));
+    const fs::path file = RecordFilePath(*ctx.paths, ctx.code);
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    WriteTextLines(file, lines, TextEncoding::Utf8WithBom);
+}
+
+void ResetRecords(const RecordContext& ctx, WordTable& table) {
+    if (ctx.settings && ctx.settingsContext) {
+        ctx.settings->StartDate = FormatDatePadded(ctx.settingsContext->today);
+        DefaultSettings(*ctx.settings, *ctx.settingsContext, false);
+        if (!ctx.settings->CreatedThisRun) SaveSettings(ctx.paths->Data, *ctx.settings, *ctx.settingsContext);
+    }
+    SeededRandom fallback(0);
+    Random& random = ctx.random ? *ctx.random : fallback;
+    for (int n = 1; n <= std::min(table.TangoTotal, kWordTableCapacity); ++n) ResetWordRecord(table[n], false, random);
+    SaveRecords(ctx, table);
+}
+
+}  // namespace veltara

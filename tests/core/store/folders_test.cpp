@@ -1,0 +1,177 @@
+#include "store/folders.h"
+
+#include "store/catalogue.h"
+#include "store_test_util.h"
+#include "util/text_file.h"
+
+namespace veltara {
+namespace {
+using namespace veltara::testing;
+
+TEST(Folders, FirstRunWritesThePointerAndCreatesTheFolders) {
+    TempFolder tmp;
+    const ProgramFolder program(tmp.path());
+    const StorePaths paths = LocateDataFolder(program);
+    EXPECT_EQ(paths.Data, tmp / "user");
+    EXPECT_EQ(Bytes(tmp / "UserDirectory.dat"), (tmp / "user").string() + "/\r\n");
+    for (const char* sub : {"FileInfo", "record", "setting"}) EXPECT_TRUE(fs::is_directory(tmp / "user" / sub)) << sub;
+    EXPECT_FALSE(fs::exists(tmp / "user" / "word_user"));  // made on first need
+}
+
+TEST(Folders, PointerToADeletedFolderIsReplacedByTheDefault) {
+    TempFolder tmp;
+    WriteBytes(tmp / "UserDirectory.dat", (tmp / "gone").string() + "/\r\n");
+    const StorePaths paths = LocateDataFolder(ProgramFolder(tmp.path()));
+    EXPECT_EQ(paths.Data, tmp / "user");
+    EXPECT_EQ(Bytes(tmp / "UserDirectory.dat"), (tmp / "user").string() + "/\r\n");
+}
+
+TEST(Folders, ExistingFolderIsUsedAndOnlyAMissingRecordFolderTriggersCreation) {
+    TempFolder tmp;
+    fs::create_directories(tmp / "elsewhere" / "record");
+    WriteBytes(tmp / "UserDirectory.dat", (tmp / "elsewhere").string() + "/\r\n");
+    const StorePaths paths = LocateDataFolder(ProgramFolder(tmp.path()));
+    EXPECT_EQ(paths.Data, fs::path((tmp / "elsewhere").string() + "/"));
+    EXPECT_FALSE(fs::exists(tmp / "elsewhere" / "setting"));
+    EXPECT_FALSE(fs::exists(tmp / "user"));
+}
+
+TEST(Folders, OverlayPlaceFollowsTheXdgRules) {
+    EXPECT_EQ(OverlayFolderFor("/x/data", "/home/u"), fs::path("/x/data/Veltara"));
+    EXPECT_EQ(OverlayFolderFor("", "/home/u"), fs::path("/home/u/.local/share/Veltara"));
+    EXPECT_EQ(OverlayFolderFor("relative", "/home/u"), fs::path("/home/u/.local/share/Veltara"));
+    EXPECT_EQ(OverlayFolderFor(nullptr, nullptr), fs::path());
+    EXPECT_EQ(VirtualStoreDataFolder("/home/u/.local/share/Veltara"), fs::path("/home/u/.local/share/Veltara/user"));
+}
+
+TEST(Folders, WritableProgramFolderIsUsedDirectly) {
+    TempFolder tmp;
+    auto program = CheckProgramFolderWritable(tmp.path(), tmp / "overlay");
+    ASSERT_TRUE(program);
+    EXPECT_FALSE(program->Virtualized());
+    EXPECT_FALSE(fs::exists(tmp / "test"));  // the test folder is removed again
+    EXPECT_FALSE(fs::exists(tmp / "overlay"));
+}
+
+TEST(Folders, ReadOnlyProgramFolderIsOverlaidAndTheTrayFindsTheSameData) {
+    TempFolder tmp;
+    const fs::path installed = tmp / "opt";
+    const fs::path overlay = tmp / "home" / "Veltara";
+    // An entry "test" that is not a folder makes the write test fail even for
+    // root, as a read-only installation would.
+    WriteBytes(installed / "test", "");
+    WriteBytes(installed / "Default_ON.dat", "IT\r\n");
+    auto program = CheckProgramFolderWritable(installed, overlay);
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(program->Virtualized());
+
+    EXPECT_FALSE(TrayDataFolder(*program));  // nothing written yet: the tray stays silent
+    const StorePaths paths = LocateDataFolder(*program);
+    EXPECT_EQ(paths.Data, VirtualStoreDataFolder(overlay));
+    EXPECT_TRUE(fs::exists(overlay / "UserDirectory.dat"));
+    EXPECT_FALSE(fs::exists(installed / "UserDirectory.dat"));
+    EXPECT_TRUE(fs::is_directory(overlay / "user" / "record"));
+    auto tray = TrayDataFolder(*program);
+    ASSERT_TRUE(tray);
+    EXPECT_EQ(fs::path(tray->string()).lexically_normal(), (overlay / "user/").lexically_normal());
+
+    // Reads look into the overlay first, then the installed folder.
+    EXPECT_EQ(program->ReadPath("Default_ON.dat"), installed / "Default_ON.dat");
+    WriteBytes(program->WritePath("Default_ON.dat"), "DT\r\n");
+    EXPECT_EQ(program->ReadPath("Default_ON.dat"), overlay / "Default_ON.dat");
+    EXPECT_EQ(Bytes(installed / "Default_ON.dat"), "IT\r\n");
+}
+
+TEST(Folders, NoWritablePlaceAtAllFailsTheWriteTest) {
+    TempFolder tmp;
+    WriteBytes(tmp / "prog" / "test", "");
+    EXPECT_FALSE(CheckProgramFolderWritable(tmp / "prog", {}));
+    WriteBytes(tmp / "overlay" / "test", "");
+    EXPECT_FALSE(CheckProgramFolderWritable(tmp / "prog", tmp / "overlay"));
+}
+
+// A catalogue of the older release, in the layout without pop-up lines.
+std::string oldCatalogue() {
+    std::vector<std::string> lines{"Veltara", "700", "FileManager", "OFF"};
+    for (int slot = 1; slot <= kMakerSlots; ++slot) {
+        std::vector<std::string> block{"--------", "Code", SlotToCode(slot), "Version", "150", "OnOff",
+                                       slot == 8 ? "ON" : "OFF", "Order", std::to_string(slot), "Title",
+                                       "title " + std::to_string(slot), "r1", "r2", "r3", "r4", "TangoTotal", "10",
+                                       "DBTangoTotal", "12"};
+        lines.insert(lines.end(), block.begin(), block.end());
+    }
+    return CrLf(lines);
+}
+
+TEST(Folders, UpgradeOfAnOlderDataFolderRunsOnce) {
+    TempFolder tmp;
+    const fs::path data = tmp / "mydata";
+    fs::create_directories(data / "record");
+    WriteBytes(tmp / "W.qda", "");
+    WriteBytes(tmp / "Veltara_replacer.exe", "");
+    WriteBytes(tmp / "UserDirectory.txt", data.string() + "/\r\n");
+    WriteBytes(data / "word_LEGACY" / "x.txt", "old");
+    WriteBytes(data / "FileInfo" / "FileModifiedDate.txt", "1899/12/30\r\n");
+    WriteBytes(data / "word_user" / "Title.txt", "t1\r\n");
+    WriteBytes(data / "FileInfo" / "FileInfo_SITE.txt", "old site");
+    // Both names present: the rename fails, the .txt stays, and the edits go to the .dat.
+    WriteBytes(data / "FileInfo" / "FileInfo_PC.txt", "stale");
+    WriteBytes(data / "FileInfo" / "FileInfo_PC.dat", oldCatalogue());
+    WriteBytes(data / "setting" / "setting_TJ.txt", "1.0\r\n");
+    WriteBytes(data / "setting" / "setting_U18.txt", "1.0\r\n");
+    WriteBytes(data / "setting" / "Setting_DT.dat", "newer");
+    WriteBytes(data / "setting" / "setting_DT.txt", "older");
+
+    std::vector<fs::path> trashed;
+    UpgradeHooks hooks{[&](const fs::path& p) {
+        trashed.push_back(p);
+        fs::remove_all(p);
+    }};
+    const StorePaths paths = LocateDataFolder(ProgramFolder(tmp.path()), hooks);
+
+    EXPECT_EQ(paths.Data, fs::path(data.string() + "/"));
+    EXPECT_FALSE(fs::exists(tmp / "W.qda"));
+    EXPECT_FALSE(fs::exists(tmp / "Veltara_replacer.exe"));
+    EXPECT_FALSE(fs::exists(tmp / "UserDirectory.txt"));
+    EXPECT_TRUE(fs::exists(tmp / "UserDirectory.dat"));
+    ASSERT_EQ(trashed.size(), 1u);
+    EXPECT_EQ(trashed[0].filename(), "word_LEGACY");
+    EXPECT_TRUE(fs::exists(data / "FileInfo" / "FileModifiedDate.dat"));
+    EXPECT_EQ(Bytes(data / "word_user" / "Title.dat").substr(0, 4), "t1\r\n");
+    EXPECT_FALSE(fs::exists(data / "FileInfo" / "FileInfo_SITE.txt"));
+    EXPECT_EQ(Bytes(data / "FileInfo" / "FileInfo_PC.txt"), "stale");
+    EXPECT_TRUE(fs::exists(data / "setting" / "Setting_TJ.dat"));
+    EXPECT_TRUE(fs::exists(data / "setting" / "Setting_U18.dat"));
+    EXPECT_EQ(Bytes(data / "setting" / "Setting_DT.dat"), "newer");  // a failed rename keeps both
+    EXPECT_TRUE(fs::exists(data / "setting" / "setting_DT.txt"));
+
+    Catalogue c;
+    LoadCatalogue(paths, SiteCatalogue{}, c);
+    EXPECT_EQ(c.ReleaseNumber, 801);
+    EXPECT_EQ(c.QuoteVersion, 201);
+    EXPECT_EQ(c.FileManager, "OFF");
+    EXPECT_EQ(c.Slot(6).Version, 201);   // TT
+    EXPECT_EQ(c.Slot(7).Version, 201);   // TJ
+    EXPECT_EQ(c.Slot(8).Version, 201);   // IT
+    EXPECT_EQ(c.Slot(27).Version, 201);  // DT
+    EXPECT_EQ(c.Slot(28).Version, 150);  // DJ is not one of the older release's files
+    EXPECT_EQ(c.Slot(8).OnOff, "OFF");
+    EXPECT_EQ(c.Slot(8).PopUpWN, 10);
+
+    // Without W.qda nothing of it runs again.
+    WriteBytes(data / "FileInfo" / "FileInfo_SITE.txt", "again");
+    LocateDataFolder(ProgramFolder(tmp.path()), hooks);
+    EXPECT_TRUE(fs::exists(data / "FileInfo" / "FileInfo_SITE.txt"));
+}
+
+TEST(Folders, UpgradeWithoutPointerWorksOnTheDefaultDataFolder) {
+    TempFolder tmp;
+    WriteBytes(tmp / "W.qda", "");
+    WriteBytes(tmp / "user" / "FileInfo" / "FileInfo_User.txt", "x");
+    const StorePaths paths = LocateDataFolder(ProgramFolder(tmp.path()));
+    EXPECT_EQ(paths.Data, tmp / "user");
+    EXPECT_TRUE(fs::exists(tmp / "user" / "FileInfo" / "FileInfo_User.dat"));
+}
+
+}  // namespace
+}  // namespace veltara
