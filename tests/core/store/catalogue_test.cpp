@@ -383,5 +383,19 @@ TEST_F(CatalogueTest, SiteDownloadReplacesTheStoredCopyOnlyOnSuccess) {
     EXPECT_THROW(LoadSiteCatalogue(paths_, site, none, false), DataFileError);
 }
 
+TEST_F(CatalogueTest, FirstRunStartsFromTheBundledSite) {
+    fs::remove(paths_.DataPath(kSiteCatalogueFile));
+    WriteBytes(tmp_ / "prog" / kBundledSiteCatalogue, siteText(777));
+    SiteCatalogue site;
+    NullSiteDownloader none;
+    LoadSiteCatalogue(paths_, site, none, true);
+    EXPECT_EQ(site.ReleaseNumber, 777);
+    EXPECT_EQ(Bytes(paths_.DataPath(kSiteCatalogueFile)), siteText(777));
+    // Once a copy is stored, the bundled one no longer replaces it.
+    WriteBytes(tmp_ / "prog" / kBundledSiteCatalogue, siteText(778));
+    LoadSiteCatalogue(paths_, site, none, true);
+    EXPECT_EQ(site.ReleaseNumber, 777);
+}
+
 }  // namespace
 }  // namespace veltara
