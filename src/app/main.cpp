@@ -12,7 +12,11 @@
 #include "platform/VeltaraApplication.h"
 #include "store/folders.h"
 #include "study/Artwork.h"
+#include "speech/PronunciationPainter.h"
+#include "speech/SpeechComponents.h"
+#include "store/settings.h"
 #include "study/MainForm.h"
+#include "study/study_session.h"
 
 using namespace veltara;
 using namespace veltara::app;
@@ -43,21 +47,29 @@ int main(int argc, char** argv) {
     loadBundledFonts(programDir);
     Artwork::setArtFolder(programDir + QStringLiteral("resource/art"));
 
-    AppServices services;
-    services.programFolder = programDir;
-    SilentSoundOutput sound;
-    SilentVoice voice;
-    AbsentCharacter character;
     SystemClock clock;
     SeededRandom random(uint64_t(QDateTime::currentMSecsSinceEpoch()));
+    PronunciationPainter::loadFont(programDir + QStringLiteral("resource"));
+
+    // The sound bank follows the volumes of whichever file is open.
+    TMainForm* window = nullptr;
+    SpeechComponents speech(programDir, dialogs, random, [&window] {
+        if (window && window->session()) return SoundSettingsOf(window->session()->settings());
+        return SoundSettingsOf(TUD{});
+    });
+
+    AppServices services;
+    services.programFolder = programDir;
     services.dialogs = &dialogs;
-    services.sound = &sound;
-    services.voice = &voice;
-    services.character = &character;
+    services.sound = &speech.sound();
+    services.voice = &speech.voice();
+    services.character = &speech.character();
+    services.speech = &speech.speech();
     services.clock = &clock;
     services.random = &random;
 
-    TMainForm form(services, QString::fromStdString(FolderText(start->paths.Data)));
+    TMainForm form(services, start->paths);
+    window = &form;
     dialogs.setParentWindow(&form);
     QObject::connect(&form, &TMainForm::finished, &app, &QApplication::quit);
     form.restorePosition();

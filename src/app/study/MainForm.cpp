@@ -25,11 +25,20 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTextStream>
 
 #include "study/Artwork.h"
 #include "study/NoWordForm.h"
 #include "study/NoticeForm.h"
+#include "study/SelectionForm.h"
+#include "speech/HanreiForm.h"
+#include "speech/PronunciationPainter.h"
+#include "speech/speech_form.h"
+#include "speech/speech_service.h"
+#include "speech/sound_bank.h"
+#include "speech/typing_sound_menu.h"
+#include "store/learning_file.h"
+#include "study/question_rules.h"
+#include "store/settings.h"
 #include "study/study_session.h"
 
 namespace veltara::app {
@@ -74,8 +83,11 @@ QFont titleFont(int px) {
 
 QSize TMainForm::windowSizeFor(int screenHeight) { return QSize(1024, screenHeight <= 768 ? 734 : 768); }
 
-TMainForm::TMainForm(AppServices& services, const QString& dataFolder, QWidget* parent)
-    : QMainWindow(parent), services_(services), dataFolder_(dataFolder) {
+TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* parent)
+    : QMainWindow(parent),
+      services_(services),
+      paths_(paths),
+      dataFolder_(QString::fromStdString(FolderText(paths.Data))) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Veltara"));
     setWindowIcon(Artwork::programIcon());
@@ -84,11 +96,14 @@ TMainForm::TMainForm(AppServices& services, const QString& dataFolder, QWidget* 
     ApplySkin(QStringLiteral("Athena"));
     noticeForm_ = new TNoticeForm(services_, this);
     noWordForm_ = new TNoWordForm(services_, this);
+    hanreiForm_ = new THanreiForm(this, services_.sound);
+    selectionForm_ = new TSelectionForm(services_, this);
     connectControls();
 
     StudyEnvironment env;
     env.programDir = services_.programFolder.toStdString();
     env.dataDir = dataFolder_.toStdString();
+    env.paths = &paths_;
     env.clock = services_.clock;
     env.random = services_.random;
     env.dialogs = services_.dialogs;
@@ -192,9 +207,10 @@ void TMainForm::buildLayout() {
         sPanel_OpP[i] = new QFrame(client_);
         sPanel_OpP[i]->setObjectName(QLatin1String(pPanels[i]));
         sPanel_OpP[i]->setGeometry(290, rows[i], 689, 32);
-        Image_OpP[i] = new QLabel(sPanel_OpP[i]);
+        Image_OpP[i] = new PronunciationWidget(sPanel_OpP[i]);
         Image_OpP[i]->setObjectName(QLatin1String(pImages[i]));
         Image_OpP[i]->setGeometry(3, 3, 683, 27);
+        Image_OpP[i]->setCursor(Qt::PointingHandCursor);
 
         sPanel_OpM[i] = new QLabel(client_);
         sPanel_OpM[i]->setObjectName(QLatin1String(mPanels[i]));
@@ -379,16 +395,24 @@ void TMainForm::buildMenus() {
         skinGroup->addAction(a);
         const QString name = QLatin1String(s.name);
         connect(a, &QAction::triggered, this, [this, name] {
+            if (session_ && session_->flags().answerPending) {
+                // No skin change while a question runs: the check stays where it was.
+                if (const SkinInfo* cur = Skins::find(skinName_))
+                    actions_.value(QLatin1String(cur->menuItem))->setChecked(true);
+                return;
+            }
             playSkinSound_ = true;
             ApplySkin(name);
+            // The choice is kept with the open file's settings.
+            if (session_ && !session_->flags().opening) session_->settings().SkinName = skinName_.toStdString();
         });
     }
     QMenu* typingMenu = menuSettings_->addMenu(QStringLiteral("タイプ音"));
     typingMenu->menuAction()->setObjectName(QStringLiteral("smTypingSound"));
     actions_.insert(QStringLiteral("smTypingSound"), typingMenu->menuAction());
     auto* typingGroup = new QActionGroup(this);
-    for (int i = 1; i <= 16; ++i) {
-        QAction* a = typingMenu->addAction(QStringLiteral("タイプ音 %1").arg(i));
+    for (int i = 1; i <= kTypingSoundTypes; ++i) {
+        QAction* a = typingMenu->addAction(QString::fromStdString(TypingSoundCaptions()[size_t(i - 1)]));
         a->setObjectName(QStringLiteral("smTyping%1").arg(i));
         a->setCheckable(true);
         a->setChecked(i == 1);
@@ -547,6 +571,8 @@ void TMainForm::connectControls() {
         });
         sLabel_Op[i]->installEventFilter(this);
     }
+    for (auto* p : Image_OpP)
+        connect(p, &PronunciationWidget::clicked, this, [this] { hanreiForm_->exec(); });
     connect(sBitBtn_blank, &QToolButton::clicked, this, [this] { sButton_focus->setFocus(); });
     connect(sSpeedButton_glimpse, &QPushButton::clicked, this, [this] {
         session_->glimpseClicked();
@@ -568,14 +594,9 @@ void TMainForm::connectControls() {
         session_->quitAll();
         afterSessionCall();
     });
-    // Typing-sound menu: the choice is stored with the file's settings by the
-    // session once it takes it; the sound bank reloads its clicks.
-    for (int i = 1; i <= 16; ++i) {
-        connect(menuAction(QStringLiteral("smTyping%1").arg(i)), &QAction::triggered, this, [this] {
-            services_.sound->loadSounds();
-            services_.sound->playSound("BUTTON");
-        });
-    }
+    for (int i = 1; i <= kTypingSoundTypes; ++i)
+        connect(menuAction(QStringLiteral("smTyping%1").arg(i)), &QAction::triggered, this,
+                [this, i] { chooseTypingSound(i); });
 }
 
 void TMainForm::startStudy() {
@@ -609,7 +630,7 @@ void TMainForm::onTick() {
 
 void TMainForm::afterSessionCall() {
     if (!session_ || finishedEmitted_) return;
-    if (session_->flags().finished) {
+    if (session_->flags().finished && !farewellRunning_) {
         finishedEmitted_ = true;
         tickTimer_.stop();
         emit finished();
@@ -708,6 +729,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
                 session_->exclusionClicked();
                 afterSessionCall();
             }
+            return true;
+        }
+        if (w == sPanelZodiac || w == ImageZodiacM) {
+            openLevelList();
             return true;
         }
         if (w == sLabel_Hasei) {
@@ -834,7 +859,11 @@ void TMainForm::setTopRightDisplay(int what) {
     }
 }
 
-void TMainForm::applySkin(const std::string& name) { ApplySkin(qs(name)); }
+void TMainForm::applySkin(const std::string& name) {
+    ApplySkin(qs(name));
+    // A file was opened with its own settings: its typing sound is the checked one.
+    if (session_) checkTypingSound(session_->settings().TypingSoundType);
+}
 
 void TMainForm::setFileMenus(bool jukugoRule, bool tokushuRule, bool wordsList) {
     menuAction(QStringLiteral("smJukugoRule"))->setVisible(jukugoRule);
@@ -867,7 +896,7 @@ void TMainForm::clearQuestion() {
         sLabel_Op[i]->clear();
         sLabel_Op[i]->setToolTip(QString());
         sPanel_OpM[i]->clear();
-        Image_OpP[i]->clear();
+        Image_OpP[i]->setPronunciation(QString());
         sBitBtn_Op[i]->setIcon(Artwork::optionImage(3 * i));
         sBitBtn_Op[i]->setEnabled(true);
         sBitBtn_Op[i]->show();
@@ -981,24 +1010,10 @@ void TMainForm::showResult(const ResultView& r) {
         if (r.marks[i] == OptionMark::Right) image = 3 * i + 1;
         if (r.marks[i] == OptionMark::Wrong) image = 3 * i + 2;
         sBitBtn_Op[i]->setIcon(Artwork::optionImage(image));
-        // Pronunciation after the word, in a font with the IPA letters.
-        const QString pron = qs(r.pronunciations[i]);
-        if (pron.trimmed().isEmpty()) {
-            Image_OpP[i]->clear();
-        } else {
-            const int wordWidth = QFontMetrics(sLabel_Op[i]->font()).horizontalAdvance(sLabel_Op[i]->text());
-            QPixmap pm(683, 27);
-            pm.fill(Qt::transparent);
-            QPainter p(&pm);
-            QFont f(QStringLiteral("DejaVu Sans"));
-            f.setPixelSize(15);
-            p.setFont(f);
-            p.setPen(QColor(110, 110, 120));
-            const int x = std::max(0, 82 + wordWidth + 12 - 290);
-            p.drawText(QRect(x, 0, 683 - x, 27), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("[") + pron.trimmed() + QStringLiteral("]"));
-            p.end();
-            Image_OpP[i]->setPixmap(pm);
-        }
+        // The notation as stored; the picture puts its own leading blank.
+        QString pron = qs(r.pronunciations[i]);
+        if (pron.startsWith(QLatin1Char(' '))) pron.remove(0, 1);
+        Image_OpP[i]->setPronunciation(pron.trimmed().isEmpty() ? QString() : pron);
     }
     if (r.typing) {
         sPanel_glimpse->hide();
@@ -1018,8 +1033,12 @@ void TMainForm::showResult(const ResultView& r) {
 }
 
 void TMainForm::setTicker(const std::string& text, int fontHeight) {
-    sLabel_Hasei->setFont(pixelFont(std::abs(fontHeight)));
-    sLabel_Hasei->setText(qs(text));
+    const QFont font = pixelFont(std::abs(fontHeight));
+    const QFontMetrics fm(font);
+    const std::string shown =
+        CutTicker(text, [&fm](const std::string& t) { return fm.horizontalAdvance(qs(t)) >= 873; });
+    sLabel_Hasei->setFont(font);
+    sLabel_Hasei->setText(qs(shown));
     sLabel_Hasei->adjustSize();
     sLabel_Hasei->setVisible(!text.empty());
     sLabel_Hasei->setCursor(Qt::PointingHandCursor);
@@ -1141,27 +1160,103 @@ void TMainForm::refreshActiveTab(PanelTab tab) {
 // --- Sound, speech, character -----------------------------------------------
 
 void TMainForm::typingClick() {
-    // The click of the chosen typing-sound set.
-    int type = 1;
-    for (int i = 1; i <= 16; ++i)
-        if (QAction* a = menuAction(QStringLiteral("smTyping%1").arg(i)); a && a->isChecked()) type = i;
-    services_.sound->playSound("TYPE" + std::to_string(type));
+    services_.sound->playSound(TypingSoundName(session_->settings().TypingSoundType, *services_.random));
 }
 
 void TMainForm::reinitSound() { services_.sound->reinitSound(); }
 
-void TMainForm::speak(const std::string& text) { services_.voice->speak(text); }
+void TMainForm::speak(const std::string& text) {
+    if (services_.speech)
+        services_.speech->speak(text);
+    else
+        services_.voice->speak(text);
+}
+
+void TMainForm::speakWord(int word) {
+    const WordTable& table = session_->wordTable();
+    if (!WordTable::InRange(word)) return;
+    const std::string text = SpeechForm(table[word].Word, session_->currentCode());
+    if (services_.speech)
+        services_.speech->speakWord(text);
+    else
+        services_.voice->speak(text);
+}
+
+void TMainForm::selectVoice() {
+    if (!services_.speech) return;
+    services_.speech->setSettings(&session_->settings());
+    services_.speech->setCurrentFile(session_->currentCode());
+    services_.speech->selectVoice();
+}
 
 void TMainForm::characterCue(CharacterCue cue) {
-    Character& c = *services_.character;
+    SpeechService* sp = services_.speech;
+    if (!sp) return;
+    sp->setSettings(&session_->settings());
     switch (cue) {
-        case CharacterCue::FileOpened: c.show(); c.playAnimation("Greet"); break;
-        case CharacterCue::HalfTime: c.playAnimation("Think"); break;
-        case CharacterCue::ReactRight: c.playAnimation("Pleased"); break;
-        case CharacterCue::ReactWrong: c.playAnimation("Sad"); break;
-        case CharacterCue::FileEnded: c.playAnimation("RestPose"); break;
-        case CharacterCue::Farewell: c.playAnimation("Wave"); c.hide(); break;
+        case CharacterCue::FileOpened: sp->showCharacter(); break;
+        case CharacterCue::QuestionShown: sp->questionShown(); break;
+        case CharacterCue::HalfTime: sp->halfTime(session_->settings().PRO1 == 1); break;
+        case CharacterCue::ReactRight: sp->reactToAnswer(true); break;
+        case CharacterCue::ReactWrong: sp->reactToAnswer(false); break;
+        case CharacterCue::FileEnded: sp->fileEnded(); break;
+        case CharacterCue::Farewell: {
+            if (sp->state() != SpeechService::State::Shown) {
+                sp->unloadCharacter();
+                break;
+            }
+            // The farewell runs on timers; the program ends when it is over.
+            const FarewellPlan plan = sp->beginFarewell(services_.clock->now().hour);
+            farewellRunning_ = true;
+            QTimer::singleShot(plan.firstWaitMs, this, [this, sp, plan] {
+                sp->farewellGesture();
+                QTimer::singleShot(plan.secondWaitMs, this, [this, sp] {
+                    sp->unloadCharacter();
+                    farewellRunning_ = false;
+                    afterSessionCall();
+                });
+            });
+            break;
+        }
     }
+}
+
+void TMainForm::programEnded() {
+    // Shows the title for a moment before the window goes, as the learner
+    // expects at the end of the day.
+    afterSessionCall();
+}
+
+void TMainForm::chooseTypingSound(int type) {
+    if (!session_) return;
+    const bool startingUp = session_->flags().opening;
+    const int checked = ChooseTypingSound(type, startingUp, services_.programFolder.toStdString(),
+                                          session_->settings().TypingSoundType, *services_.dialogs,
+                                          *services_.sound);
+    checkTypingSound(checked);
+}
+
+void TMainForm::checkTypingSound(int type) {
+    if (QAction* a = menuAction(QStringLiteral("smTyping%1").arg(type))) a->setChecked(true);
+}
+
+void TMainForm::openLevelList() {
+    if (!session_ || session_->busy() || !hasPanel_) return;
+    const int word = session_->currentWord();
+    const WordTable& table = session_->wordTable();
+    if (!WordTable::InRange(word)) return;
+    const int level = table[word].Level;
+    const bool userFile = session_->flags().userFile;
+    const std::string code = session_->currentCode();
+    const int flag = FlagImageIndex(CodeToSlot(code));
+    std::vector<LevelListEntry> entries;
+    for (int n = 1; n <= table.TangoTotal && WordTable::InRange(n); ++n) {
+        const TTango& t = table[n];
+        if (t.Level != level) continue;
+        entries.push_back({DisplayWord(t.Word, true, userFile) + " （ " + t.MeaningText + " ）", flag});
+    }
+    services_.sound->playSound("BUTTON");
+    if (selectionForm_->PrepareLevelList(level, IsPhraseCode(code), std::move(entries))) selectionForm_->exec();
 }
 
 // --- Modal windows ------------------------------------------------------------
@@ -1178,21 +1273,25 @@ NoWordsChoice TMainForm::openNoWords(NoWordsModel& model) {
 // --- Position -------------------------------------------------------------------
 
 void TMainForm::restorePosition() {
-    QFile f(dataFolder_ + QStringLiteral("setting/FormPosition.dat"));
-    if (f.open(QIODevice::ReadOnly)) {
-        QTextStream in(&f);
-        bool okTop = false, okLeft = false;
-        const int top = in.readLine().trimmed().toInt(&okTop);
-        const int left = in.readLine().trimmed().toInt(&okLeft);
-        if (okTop && okLeft) {
-            move(left, top);
-            return;
-        }
-    }
-    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+    const FormPositions saved = ReadFormPositions(paths_.Data);
+    etymologyTop_ = saved.etymologyTop.value_or(0);
+    etymologyLeft_ = saved.etymologyLeft.value_or(0);
+    if (saved.studyTop && saved.studyLeft) {
+        move(*saved.studyLeft, *saved.studyTop);
+    } else if (const QScreen* s = QGuiApplication::primaryScreen()) {
         const QRect avail = s->availableGeometry();
         move(avail.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
     }
+    reportPosition();
+}
+
+void TMainForm::reportPosition() {
+    if (session_) session_->setWindowPositions(y(), x(), etymologyTop_, etymologyLeft_);
+}
+
+void TMainForm::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    reportPosition();
 }
 
 }  // namespace veltara::app

@@ -12,6 +12,7 @@
 
 #include "platform/AppServices.h"
 #include "study/Skins.h"
+#include "store/folders.h"
 #include "study/study_view.h"
 
 class QAction;
@@ -27,6 +28,8 @@ class QWidget;
 class QKeyEvent;
 
 namespace veltara {
+class PronunciationWidget;
+class THanreiForm;
 class StudySession;
 struct StudyKey;
 }
@@ -35,12 +38,13 @@ namespace veltara::app {
 
 class TNoticeForm;
 class TNoWordForm;
+class TSelectionForm;
 
 class TMainForm : public QMainWindow, public StudyView {
     Q_OBJECT
 public:
-    // dataFolder: the located data folder (record/, setting/, FileInfo/).
-    TMainForm(AppServices& services, const QString& dataFolder, QWidget* parent = nullptr);
+    // paths: the located program and data folders.
+    TMainForm(AppServices& services, const StorePaths& paths, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // Starts the study loop at the next idle moment (the first file opens).
@@ -99,12 +103,16 @@ public:
     void typingClick() override;
     void reinitSound() override;
     void speak(const std::string& text) override;
+    void speakWord(int word) override;
+    void selectVoice() override;
     void characterCue(CharacterCue cue) override;
+    void programEnded() override;
     void openNotice(const VerdictLists& lists) override;
     NoWordsChoice openNoWords(NoWordsModel& model) override;
 
     TNoticeForm* noticeForm() const { return noticeForm_; }
     TNoWordForm* noWordForm() const { return noWordForm_; }
+    TSelectionForm* selectionForm() const { return selectionForm_; }
 
 signals:
     // The study loop has ended (ExitProgram): the program quits.
@@ -112,6 +120,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -125,6 +134,10 @@ private:
     void fillRelatedTree();
     void savePositionHint();
     void onTabChanged(int index);
+    void openLevelList();
+    void chooseTypingSound(int type);
+    void checkTypingSound(int type);
+    void reportPosition();
 
     QLabel* makeLabel(QWidget* parent, const char* name, int x, int y, int fontPx, const QString& text = {});
     QFrame* makePanel(QWidget* parent, const char* name, const QRect& geometry);
@@ -135,7 +148,10 @@ private:
     void placeCover();
 
     AppServices& services_;
+    StorePaths paths_;
     QString dataFolder_;
+    bool farewellRunning_ = false;
+    int etymologyTop_ = 0, etymologyLeft_ = 0;
     std::unique_ptr<StudySession> session_;
     QTimer tickTimer_;
     QElapsedTimer tickClock_;
@@ -148,6 +164,7 @@ private:
     bool hasPanel_ = false;
     TNoticeForm* noticeForm_ = nullptr;
     TNoWordForm* noWordForm_ = nullptr;
+    TSelectionForm* selectionForm_ = nullptr;
     QString skinName_;
     ColourShift shift_;
     bool playSkinSound_ = false;
@@ -176,7 +193,8 @@ private:
     QFrame* sPanel_Op[3] = {};
     QLabel* sLabel_Op[3] = {};
     QFrame* sPanel_OpP[3] = {};
-    QLabel* Image_OpP[3] = {};
+    PronunciationWidget* Image_OpP[3] = {};
+    THanreiForm* hanreiForm_ = nullptr;
     QLabel* sPanel_OpM[3] = {};
     QFrame* sPanel_glimpse = nullptr;
     QPushButton* sSpeedButton_glimpse = nullptr;

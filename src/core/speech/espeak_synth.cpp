@@ -39,7 +39,10 @@ bool EspeakSynth::available() {
 bool EspeakSynth::hasVoice(const std::string& espeakName) {
     std::lock_guard lock(engineMutex());
     if (!startEngine() || espeakName.empty()) return false;
-    return espeak_SetVoiceByName(espeakName.c_str()) == EE_OK;
+    if (espeak_SetVoiceByName(espeakName.c_str()) == EE_OK) return true;
+    espeak_VOICE wanted{};
+    wanted.languages = espeakName.c_str();
+    return espeak_SetVoiceByProperties(&wanted) == EE_OK;
 }
 
 SynthesisResult EspeakSynth::synthesise(const std::string& text, const EspeakVoice& voice) {
@@ -50,8 +53,12 @@ SynthesisResult EspeakSynth::synthesise(const std::string& text, const EspeakVoi
     std::string name = voice.language;
     if (!voice.variant.empty()) name += "+" + voice.variant;
     if (espeak_SetVoiceByName(name.c_str()) != EE_OK &&
-        espeak_SetVoiceByName(voice.language.c_str()) != EE_OK)
-        return result;
+        espeak_SetVoiceByName(voice.language.c_str()) != EE_OK) {
+        // Not a voice file name: look the voice up by its language instead.
+        espeak_VOICE wanted{};
+        wanted.languages = voice.language.c_str();
+        if (espeak_SetVoiceByProperties(&wanted) != EE_OK) return result;
+    }
     espeak_SetParameter(espeakRATE, voice.rate, 0);
     espeak_SetParameter(espeakPITCH, voice.pitch, 0);
     if (text.empty()) return result;

@@ -73,9 +73,9 @@ int LearningFileNumber(const std::string& code) {
 std::string EspeakLanguageOf(int language) {
     switch (language) {
         case 1033: return "en-us";
-        case 2057: return "en-gb";
+        case 2057: return "en";  // espeak-ng's British English voice file
         case 1040: return "it";
-        case 1036: return "fr-fr";
+        case 1036: return "fr";
         case 1031: return "de";
         case 3082: return "es";
         case 1046: return "pt-br";

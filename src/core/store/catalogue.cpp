@@ -110,6 +110,17 @@ void LoadSiteCatalogue(const StorePaths& paths, SiteCatalogue& site, SiteDownloa
             if (ec) fs::remove(temp, ec);
         }
     }
+    std::error_code ec;
+    if (!fs::exists(stored, ec)) {
+        // The start of studying never downloads, so a first run starts from
+        // the copy of the site that ships in the program folder.
+        const fs::path bundled = paths.Program.ReadPath(kBundledSiteCatalogue);
+        if (fs::exists(bundled, ec)) {
+            fs::create_directories(stored.parent_path(), ec);
+            auto bytes = ReadFileBytes(bundled);
+            if (bytes) WriteFileAtomic(stored, *bytes);
+        }
+    }
     ReadSiteCatalogue(stored, site);
 }
 

@@ -100,13 +100,17 @@ inline constexpr const char* kUserTitlesFile = "word_user/Title.dat";
 inline constexpr const char* kDownloadTempFile = "uncompleted.dat";
 inline constexpr const char* kDefaultOnFile = "Default_ON.dat";
 inline constexpr const char* kSiteCatalogueServerPath = "/Programs/FileInfo_SITE.dat";
+// The distribution site that ships in the program folder.
+inline constexpr const char* kBundledSiteCatalogue = "site/Programs/FileInfo_SITE.dat";
 
 // Default title of user file n (1..18): "ユーザー n".
 std::string DefaultUserTitle(int n);
 
 // Downloads the server's catalogue (unless loadingPhase: the study window is
-// loading a file) and reads the stored copy. Throws DataFileError when no copy
-// exists at all or a number in it is damaged.
+// loading a file) and reads the stored copy. When there is no stored copy yet
+// (a first run), the program folder's site/Programs/FileInfo_SITE.dat is
+// copied in. Throws DataFileError when no copy exists at all or a number in it
+// is damaged.
 void LoadSiteCatalogue(const StorePaths& paths, SiteCatalogue& site, SiteDownloader& downloader,
                        bool loadingPhase);
 // Reads a stored site catalogue file.

@@ -85,9 +85,14 @@ fs::path DefaultOverlayFolder() { return OverlayFolderFor(std::getenv("XDG_DATA_
 bool IsFolderWritable(const fs::path& folder) {
     std::error_code ec;
     const fs::path test = folder / "test";
-    if (!fs::create_directory(test, ec) || ec) return false;
-    fs::remove(test, ec);
-    return true;
+    if (fs::create_directory(test, ec) && !ec) {
+        fs::remove(test, ec);
+        return true;
+    }
+    // An empty "test" folder left behind by an interrupted start must not make
+    // a writable folder look read-only: removing it proves the same thing.
+    if (!ec && fs::is_directory(test, ec) && fs::is_empty(test, ec)) return fs::remove(test, ec) && !ec;
+    return false;
 }
 
 std::optional<ProgramFolder> CheckProgramFolderWritable(const fs::path& programFolder, const fs::path& overlay) {

@@ -87,7 +87,7 @@ struct UpgradeHooks {
 
 // Locates (and on first run creates) the data folder; runs the one-time
 // upgrade first when W.qda is present. Writes UserDirectory.dat when it names
-// no existing folder.
+// no existing folder. The caller keeps FolderText(Data) in TUD::UserDirectory.
 StorePaths LocateDataFolder(const ProgramFolder& program, const UpgradeHooks& hooks = {});
 
 // The upgrade of a data folder written by the release that used ".txt" names.

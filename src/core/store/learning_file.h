@@ -77,6 +77,8 @@ LearningFileLoad ParseLearningText(std::string_view plainText, std::string_view 
 // Reads a user word file into the table and the first-letter index (setting
 // TangoTotal and DBTangoTotal and the new-word records). Returns false when
 // the file does not exist and cannot be created: nothing is loaded then.
+// LoadLearningFile itself asks UserFileChanged afterwards and matches the
+// records by headword when the sheet changed.
 using UserWordFileReader = std::function<bool(const StorePaths& paths, int slot, WordTable& table,
                                               FirstLetterIndex& index)>;
 

@@ -129,7 +129,9 @@ std::vector<std::string> FormatSettingsLines(const TUD& settings, const Settings
 // likewise runs RepairOldRecords when SettingsLoad::needsRecordRepair.
 SettingsLoad LoadSettings(const std::filesystem::path& dataFolder, TUD& settings, const SettingsContext& context,
                           Dialogs* dialogs);
-// Writes FormPosition.dat and the current file's settings file.
+// Writes FormPosition.dat and the current file's settings file. Line 1 is the
+// context's release number; TUD::PageIndex must hold the study window's
+// active page.
 void SaveSettings(const std::filesystem::path& dataFolder, const TUD& settings, const SettingsContext& context);
 
 // Stage-1 words at level 1 with NextCount 0 (left so by releases up to 39)

@@ -2,6 +2,7 @@
 // Models of the learning panel under the question area: the note about the
 // last answer, the forgetting-curve drawing as plain geometry, and the tree of
 // related words. The window paints them; nothing here measures or draws.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,5 +41,47 @@ struct RelatedNode {
     int flagImage = 0;  // index into the flag image list
     std::vector<RelatedNode> children;
 };
+
+}  // namespace veltara
+
+namespace veltara {
+
+struct TTango;
+class WordTable;
+struct QuoteList;
+
+// "BigDipper" .. "Pisces" by level, "SouthernCross" for 99, empty otherwise.
+const char* LevelPictureName(int level);
+
+// What the note of the learning panel needs to know about the last answer.
+struct PanelAnswer {
+    int levelBefore = 0;
+    bool right = false;
+    bool newWord = false;
+    bool previousAgain = false;
+    bool random = false;
+    bool level6Note = false;
+    int levelUpOnFirst = 2;
+};
+// The note "※ ..." after an answer (empty when there is none).
+std::string LearningPanelNote(const TTango& word, const PanelAnswer& answer);
+
+// UpdateLearningPanel: picture, word, hints, note and forgetting curve.
+LearningPanelModel BuildLearningPanel(const TTango& word, const PanelAnswer& answer, bool userFile,
+                                      bool phraseFile, const std::string& skin);
+
+// DrawForgettingCurve. blank: only the background (at a new question), chosen
+// by the word's stage or the stage stored after the previous judging.
+ForgettingCurveModel BuildForgettingCurve(const TTango& word, bool blank, int storedStage, const std::string& skin);
+
+// BuildRelatedTree for word w of the current file.
+RelatedNode BuildRelatedTree(const WordTable& table, int w, const std::string& code, int slot, bool userFile,
+                             const QuoteList* quotes);
+
+// The ticker after an answer: stored words linked to the current word, joined
+// with ",   ". CutTicker shortens it at a comma while tooWide says it does not
+// fit (the window measures) and appends " ...".
+std::string TickerText(const WordTable& table, int w);
+std::string CutTicker(std::string text, const std::function<bool(const std::string&)>& tooWide);
 
 }  // namespace veltara

@@ -27,3 +27,15 @@ inline const char* kVerdictLapsedRoot =
     "学習不足により、以下の単語は習得率が大幅に低下しました。　初めからやり直しとなります。";
 
 }  // namespace veltara
+
+namespace veltara {
+
+class LearningEngine;
+class WordTable;
+
+// Carries out the verdicts of every learning word in word order (the engine
+// reports the record changes to the table through its sink) and lists the
+// words concerned, each list sorted by its text.
+VerdictLists ApplyStageVerdicts(LearningEngine& engine, const WordTable& table, int slot, bool userFile);
+
+}  // namespace veltara

@@ -168,7 +168,8 @@ protected:
     }
 
     void open() {
-        form_ = std::make_unique<TMainForm>(services_, QString::fromStdString(FolderText(data_)));
+        paths_ = paths();
+        form_ = std::make_unique<TMainForm>(services_, paths_);
         form_->setAutoTick(false);
         QObject::connect(form_.get(), &TMainForm::finished, [this] { finished_ = true; });
         form_->show();
@@ -212,6 +213,7 @@ protected:
     }
 
     QTemporaryDir root_;
+    StorePaths paths_;
     fs::path program_, data_;
     Catalogue catalogue_;
     ScriptedDialogs dialogs_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "speech/engine_list.h"
 #include "speech/speech_form.h"
 #include "speech/voice_selector.h"
 #include "speech/voice_table.h"
@@ -12,7 +13,7 @@ TEST(VoiceTable, DefaultModePerLearningFile) {
     const Case cases[] = {
         {6, "{CA141FD0-AC7F-11D1-97A3-006008273002}", 135, 150, 1033, "en-us"},
         {8, "{7EF71700-A92D-11D1-B17B-0020AFED142E}", 165, 170, 1040, "it"},
-        {9, "{0879A4E0-A92C-11D1-B17B-0020AFED142E}", 159, 156, 1036, "fr-fr"},
+        {9, "{0879A4E0-A92C-11D1-B17B-0020AFED142E}", 159, 156, 1036, "fr"},
         {10, "{3A1FB760-A92B-11D1-B17B-0020AFED142E}", 160, 131, 1031, "de"},
         {11, "{06377F80-D48E-11D1-B17B-0020AFED142E}", 158, 128, 1049, "ru"},
         {12, "{2CE326E0-A935-11D1-B17B-0020AFED142E}", 178, 136, 3082, "es"},
@@ -117,6 +118,22 @@ TEST(SpeechForm, PreparesTextsForTheVoice) {
         {"～", "TT", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(SpeechForm(c.text, c.code), c.spoken) << c.text;
+}
+
+}  // namespace
+}  // namespace veltara
+
+namespace veltara {
+namespace {
+
+TEST(EngineList, OffersEveryModeWhoseVoiceIsInstalledByItsIdentifier) {
+    const auto modes = InstalledEngineModes();
+    // The build machines carry espeak-ng-data, which has all eleven languages.
+    ASSERT_EQ(modes.size(), VoiceTable().size());
+    EXPECT_EQ(modes[2].mode, "{CA141FD0-AC7F-11D1-97A3-006008273002}");
+    EXPECT_NE(modes[2].name.find("English (US)"), std::string::npos);
+    for (const auto& m : modes) EXPECT_TRUE(LookUpVoiceMode(m.mode).has_value()) << m.mode;
+    EXPECT_EQ(VoicePackageEntries().size(), 10u);
 }
 
 }  // namespace

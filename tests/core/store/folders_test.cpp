@@ -82,6 +82,15 @@ TEST(Folders, ReadOnlyProgramFolderIsOverlaidAndTheTrayFindsTheSameData) {
     EXPECT_EQ(Bytes(installed / "Default_ON.dat"), "IT\r\n");
 }
 
+TEST(Folders, LeftOverTestFolderDoesNotMakeTheFolderReadOnly) {
+    TempFolder tmp;
+    fs::create_directories(tmp / "test");
+    auto program = CheckProgramFolderWritable(tmp.path(), tmp / "overlay");
+    ASSERT_TRUE(program);
+    EXPECT_FALSE(program->Virtualized());
+    EXPECT_FALSE(fs::exists(tmp / "test"));
+}
+
 TEST(Folders, NoWritablePlaceAtAllFailsTheWriteTest) {
     TempFolder tmp;
     WriteBytes(tmp / "prog" / "test", "");

@@ -1,0 +1,89 @@
+#pragma once
+// Our parakeet: a frameless, translucent, always-on-top little window that we
+// draw ourselves. Every named animation is a short sequence of key poses that
+// the widget blends between; a speech balloon shows what the bird says.
+// Animations queue behind each other; stopAll() drops them and the balloon.
+// The user may drag the bird anywhere; moveTo() puts it back.
+#include <QElapsedTimer>
+#include <QPoint>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <deque>
+
+#include "platform/media.h"
+
+namespace veltara {
+
+// One key pose of the bird. Angles in degrees, offsets in pixels.
+struct ParakeetPose {
+    double bodyX = 0, bodyY = 0, bodyTilt = 0;
+    double headTilt = 0, headDip = 0;
+    double wingLeft = 0, wingRight = 0;  // 0 folded .. 120 raised high
+    double eyeOpen = 1;                  // 0 closed .. 1 open, above 1 wide
+    double lookX = 0, lookY = 0;         // pupils, -1 .. 1
+    double beakOpen = 0;                 // 0 .. 1
+    double crest = 0.3;                  // 0 flat .. 1 raised
+    double scale = 1, opacity = 1;
+    double happy = 0;                    // 1 draws closed "smiling" eyes
+    QString prop;                        // a symbol beside the bird: "?", "!", "♪", "…", "ear-left", ...
+};
+
+class ParakeetCharacter final : public QWidget, public Character {
+    Q_OBJECT
+public:
+    explicit ParakeetCharacter(QWidget* parent = nullptr);
+
+    // Character
+    void playAnimation(const std::string& name) override;
+    void say(const std::string& text) override;
+    void show() override;
+    void hide() override;
+    bool load() override;
+    void unload() override;
+    void moveTo(int left, int top) override;
+    void stopAll() override;
+
+    // The animation playing ("" when resting) and the text in the balloon.
+    QString currentAnimation() const { return current_; }
+    QString balloonText() const { return balloon_; }
+    int queuedAnimations() const { return int(queue_.size()); }
+    static bool knowsAnimation(const QString& name);
+    // Moves the animation clock on (the widget's own timer does this every
+    // 33 ms; tests call it directly).
+    void advance(int ms);
+    // The pose drawn now.
+    ParakeetPose pose() const { return pose_; }
+    // Where the bird stands inside the widget (its feet), for placing.
+    static constexpr int kWidth = 230;
+    static constexpr int kHeight = 250;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    void startNext();
+    void drawBird(class QPainter& p) const;
+    void drawBalloon(class QPainter& p) const;
+    void drawProp(class QPainter& p) const;
+
+    QTimer timer_;
+    std::deque<QString> queue_;
+    QString current_;
+    int elapsedMs_ = 0;     // into the current animation
+    int restClockMs_ = 0;   // drives breathing and blinking while resting
+    ParakeetPose pose_;
+    ParakeetPose restFrom_; // where the bird was when the rest blend began
+    int restBlendMs_ = 0;
+    bool hidden_ = false;   // after "Hide" until the next animation
+    QString balloon_;
+    int balloonLeftMs_ = 0;
+    bool loaded_ = false;
+    bool dragging_ = false;
+    QPoint dragOffset_;
+};
+
+}  // namespace veltara

@@ -1,0 +1,29 @@
+#include "progress/forecast.h"
+
+namespace veltara {
+
+int ForecastDayFor(const std::vector<ForecastDay>& days, int threshold) {
+    int sum = 0;
+    for (size_t i = 0; i < days.size(); ++i) {
+        sum += days[i].count;
+        if (sum >= threshold) return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+std::string NextForecastLabel(int forecastDay) {
+    std::string label = "次回 ･･･ ";
+    if (forecastDay == 1) return label + "明日 ";
+    if (forecastDay == 2) return label + "明後日 ";
+    return label + std::to_string(forecastDay) + " 日後 ";
+}
+
+void UpdateNoWordsModel(NoWordsModel& model, const DateTime& nowPlusOffset) {
+    model.forecastDay = ForecastDayFor(model.days, model.threshold);
+    model.nextLabel = NextForecastLabel(model.forecastDay);
+    DateTime when = nowPlusOffset;
+    when.date = AddDays(when.date, model.forecastDay);
+    model.popUpDate = FormatDatePadded(when.date) + " " + FormatLongTime(when);
+}
+
+}  // namespace veltara

@@ -1,0 +1,125 @@
+#include "speech/ParakeetCharacter.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QScreen>
+
+#include "speech/character_behaviour.h"
+
+namespace veltara {
+namespace {
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "parakeet_test";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: tearing Qt down during static destruction crashes.
+    static QApplication& a = *new QApplication(argc, argv);
+    return a;
+}
+
+// Counts the pixels the widget really painted (it is translucent elsewhere).
+int inkedPixels(const QImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(img.pixel(x, y)) > 0) ++n;
+    return n;
+}
+
+QImage snapshot(ParakeetCharacter& bird) {
+    QImage img(bird.size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    bird.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    return img;
+}
+
+// Set VELTARA_SHOTS to a folder to keep the pictures for a look.
+void keep(const QImage& img, const QString& name) {
+    const QByteArray dir = qgetenv("VELTARA_SHOTS");
+    if (!dir.isEmpty()) img.save(QDir(QString::fromLocal8Bit(dir)).filePath(name + ".png"));
+}
+
+TEST(Parakeet, PlaysEveryAnimationToItsEndAndRests) {
+    app();
+    ParakeetCharacter bird;
+    ASSERT_TRUE(bird.load());
+    bird.show();
+    const QImage rest = snapshot(bird);
+    ASSERT_GT(inkedPixels(rest), 3000);
+    keep(rest, "parakeet_rest");
+    for (const auto& name : CharacterAnimationNames()) {
+        SCOPED_TRACE(name);
+        const QString qname = QString::fromStdString(name);
+        ASSERT_TRUE(ParakeetCharacter::knowsAnimation(qname));
+        bird.playAnimation(name);
+        EXPECT_EQ(bird.currentAnimation(), qname);
+        bird.advance(500);
+        const QImage mid = snapshot(bird);
+        keep(mid, "parakeet_" + qname);
+        if (name != "Hide") {
+            EXPECT_GT(inkedPixels(mid), 3000);
+        }
+        for (int i = 0; i < 200 && !bird.currentAnimation().isEmpty(); ++i) bird.advance(33);
+        EXPECT_TRUE(bird.currentAnimation().isEmpty());
+    }
+    // After "Hide" the bird is gone until the next animation brings it back.
+    EXPECT_EQ(inkedPixels(snapshot(bird)), 0);
+    bird.playAnimation("Greet");
+    bird.advance(400);
+    EXPECT_GT(inkedPixels(snapshot(bird)), 3000);
+}
+
+TEST(Parakeet, PosesReallyDiffer) {
+    app();
+    ParakeetCharacter bird;
+    bird.show();
+    bird.advance(300);
+    const QImage rest = snapshot(bird);
+    for (const char* name : {"Pleased", "Sad", "Surprised", "Think"}) {
+        bird.stopAll();
+        bird.advance(400);
+        bird.playAnimation(name);
+        bird.advance(600);
+        EXPECT_NE(snapshot(bird), rest) << name;
+    }
+}
+
+TEST(Parakeet, QueueStopAndBalloon) {
+    app();
+    ParakeetCharacter bird;
+    bird.show();
+    bird.playAnimation("Think");
+    bird.playAnimation("Sad");
+    bird.playAnimation("NoSuchAnimation");
+    EXPECT_EQ(bird.currentAnimation(), "Think");
+    EXPECT_EQ(bird.queuedAnimations(), 1);
+    bird.say("Good job today!");
+    EXPECT_EQ(bird.balloonText(), "Good job today!");
+    keep(snapshot(bird), "parakeet_balloon");
+    bird.stopAll();
+    EXPECT_TRUE(bird.currentAnimation().isEmpty());
+    EXPECT_EQ(bird.queuedAnimations(), 0);
+    EXPECT_TRUE(bird.balloonText().isEmpty());
+    // The balloon goes by itself after a while.
+    bird.say("OK.");
+    for (int i = 0; i < 100; ++i) bird.advance(33);
+    EXPECT_TRUE(bird.balloonText().isEmpty());
+}
+
+TEST(Parakeet, MovesAndParksBelowEveryScreen) {
+    app();
+    ParakeetCharacter bird;
+    bird.moveTo(630, 90);
+    EXPECT_EQ(bird.pos(), QPoint(630, 90));
+    bird.moveTo(630, 2000);
+    EXPECT_GE(bird.y(), 2000);
+    for (const QScreen* s : QGuiApplication::screens())
+        EXPECT_FALSE(s->virtualGeometry().intersects(bird.frameGeometry()));
+}
+
+}  // namespace
+}  // namespace veltara
