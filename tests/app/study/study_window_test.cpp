@@ -12,11 +12,13 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/AppServices.h"
 #include "store/catalogue.h"
+#include "store/file_codes.h"
 #include "store/folders.h"
 #include "store/records.h"
 #include "store/settings.h"
@@ -35,8 +37,10 @@ QApplication& app() {
     static int argc = 1;
     static char name[] = "study_window_test";
     static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Never destroyed: pictures and fonts cached in statics must not outlive it.
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
 }
 
 struct ScriptedDialogs : AppDialogs {
@@ -127,6 +131,8 @@ protected:
         e.DBTangoTotal = int(words.size());
         e.PopUpDate = "";
         SaveCatalogue(paths(), catalogue_);
+        offered_[code] = int(words.size());
+        writeSiteCatalogue();
 
         TUD tud;
         SettingsContext ctx;
@@ -144,10 +150,33 @@ protected:
         tud.PRO2 = 0;
         tud.StartDate = "2026/12/01";
         SaveSettings(data_, tud, ctx);
+        // A file without records starts over with default settings: give it
+        // the records of a file whose words are all new.
+        writeRecords(code, words, 0);
     }
 
-    // Writes a record file in which word `n` is a mastered (stage 3) word due today.
-    void makeStage3Due(const std::string& code, const std::vector<Word>& words, int n) {
+    // The distribution server's catalogue as the bundled site ships it,
+    // offering the files of this test.
+    void writeSiteCatalogue() {
+        std::string text = "Veltara\r\n801\r\n";
+        for (int slot = 1; slot <= kMakerSlots; ++slot) {
+            const std::string code = SlotToCode(slot);
+            const auto it = offered_.find(code);
+            const std::string n = it == offered_.end() ? "0" : std::to_string(it->second);
+            const std::string version = it == offered_.end() ? "0" : "201";
+            for (const std::string& l : {std::string("--------"), std::string("Code"), code, std::string("Version"),
+                                         version, std::string("Title"), code, std::string("k1"), std::string("v1"),
+                                         std::string("k2"), std::string("v2"), std::string("TangoTotal"), n,
+                                         std::string("DBTangoTotal"), n})
+                text += l + "\r\n";
+        }
+        text += "--------\r\nENG_Quote_enc\r\n201\r\nEtymology_enc\r\n201\r\n";
+        std::ofstream(data_ / kSiteCatalogueFile, std::ios::binary) << text;
+    }
+
+    // Writes a record file in which word `n` (if any) is a mastered (stage 3)
+    // word due today and the others are new.
+    void writeRecords(const std::string& code, const std::vector<Word>& words, int n) {
         std::string text = "\xEF\xBB\xBF";
         for (size_t i = 0; i < words.size(); ++i) {
             TTango t;
@@ -216,6 +245,7 @@ protected:
     StorePaths paths_;
     fs::path program_, data_;
     Catalogue catalogue_;
+    std::map<std::string, int> offered_;
     ScriptedDialogs dialogs_;
     RecordingSound sound_;
     SilentVoice voice_;
@@ -259,7 +289,8 @@ TEST_F(StudyWindowTest, FirstKeyStartsRightAndWrongAnswersAndTheNormEndsTheFileW
     // saves the records, and with no file left the program ends.
     key(Qt::Key_Return);
     for (int i = 0; i < 400 && !finished_; ++i) tick();
-    EXPECT_TRUE(finished_);
+    EXPECT_TRUE(finished_) << text("sLabel_Input").toStdString() << " / " << text("sLabel_Q").toStdString()
+                           << " / norm " << text("sLabel_Norm").toStdString() << " / dialogs " << dialogs_.shown.size();
     const auto lines = recordLines("TT");
     ASSERT_EQ(lines.size(), kAnimals.size());
     int asked = 0;
@@ -273,7 +304,7 @@ TEST_F(StudyWindowTest, FirstKeyStartsRightAndWrongAnswersAndTheNormEndsTheFileW
 
 TEST_F(StudyWindowTest, TypedAnswerOfAMasteredWordIsAcceptedAsItIsTyped) {
     addFile("TT", "動物", kAnimals, 1, 5, 1);
-    makeStage3Due("TT", kAnimals, 4);  // otter: stage 3, due today
+    writeRecords("TT", kAnimals, 4);  // otter: stage 3, due today
     open();
     key(Qt::Key_A, "a");
     tick();
