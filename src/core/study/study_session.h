@@ -18,6 +18,11 @@
 #include <vector>
 
 #include "progress/statistics.h"
+#include "store/catalogue.h"
+#include "store/folders.h"
+#include "store/learning_file.h"
+#include "store/settings.h"
+#include "store/tango.h"
 #include "study/learning_panel.h"
 #include "study/study_key.h"
 #include "study/study_view.h"
@@ -39,6 +44,10 @@ struct StudyEnvironment {
     Dialogs* dialogs = nullptr;
     SoundOutput* sound = nullptr;
     StudyView* view = nullptr;
+    // The located folders; when null, programDir and dataDir are used as they are.
+    const StorePaths* paths = nullptr;
+    // Reads the user's spreadsheet word files (empty: user files load nothing).
+    UserWordFileReader readUserWordFile;
 };
 
 // The flags of the study window that other windows consult.
@@ -92,6 +101,18 @@ public:
     StatisticsInput statusSnapshot() const;
     // The status window's norm track bar: keeps the number already answered.
     void changeNorm(int newNorm);
+
+    // The tables of the open file, for the other windows (preferences,
+    // words-by-level list, star map). wordTable() brings the stage-1
+    // counters up to date first.
+    TUD& settings();
+    Catalogue& catalogue();
+    const WordTable& wordTable();
+    const QuoteList& quotes() const;
+    // Where the study and etymology windows are (written with the settings).
+    void setWindowPositions(int studyTop, int studyLeft, int etymologyTop, int etymologyLeft);
+    // Saves the settings of the open file now (the preferences window's OK).
+    void saveSettings();
 
     // Time gauge step, exposed for windows that want to draw it smoothly.
     static constexpr int kGaugeStepMs = 13;

@@ -65,6 +65,7 @@ enum class CharacterCue {
     ReactWrong,    // ... after a wrong answer
     FileEnded,     // "RestPose"
     Farewell,      // the program quits
+    QuestionShown, // "RestPose" or "Alert" as a question appears
 };
 
 // Answer of the no-questions window.
@@ -103,7 +104,9 @@ public:
     virtual void flashGlimpse(const std::string& /*text*/, int /*times*/, int /*ms each*/) {}
     virtual void showResult(const ResultView&) {}
     // sLabel_Hasei: the ticker of related words or the note after a wrong typed
-    // answer; empty text hides it.
+    // answer; empty text hides it. The ticker comes whole: the window shortens
+    // it to its 873 pixels with CutTicker (learning_panel.h), which needs its
+    // font metrics.
     virtual void setTicker(const std::string& /*text*/, int /*fontHeight*/) {}
     virtual void showLearningPanel(const LearningPanelModel&) {}
     // The related-word tree and the etymology thumbnail are asked for by the
@@ -135,6 +138,11 @@ public:
     // true when the user chose to quit there.
     virtual bool openFileManager() { return false; }
     virtual void openEtymology(int /*word*/) {}
+
+    // --- End ------------------------------------------------------------------
+    // ExitProgram ran: the farewell (CharacterCue::Farewell) has been cued and
+    // the window closes once it is done.
+    virtual void programEnded() {}
 };
 
 }  // namespace veltara

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "speech/engine_list.h"
 #include "speech/speech_form.h"
 #include "speech/voice_selector.h"
 #include "speech/voice_table.h"
@@ -117,6 +118,22 @@ TEST(SpeechForm, PreparesTextsForTheVoice) {
         {"～", "TT", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(SpeechForm(c.text, c.code), c.spoken) << c.text;
+}
+
+}  // namespace
+}  // namespace veltara
+
+namespace veltara {
+namespace {
+
+TEST(EngineList, OffersEveryModeWhoseVoiceIsInstalledByItsIdentifier) {
+    const auto modes = InstalledEngineModes();
+    // The build machines carry espeak-ng-data, which has all eleven languages.
+    ASSERT_EQ(modes.size(), VoiceTable().size());
+    EXPECT_EQ(modes[2].mode, "{CA141FD0-AC7F-11D1-97A3-006008273002}");
+    EXPECT_NE(modes[2].name.find("English (US)"), std::string::npos);
+    for (const auto& m : modes) EXPECT_TRUE(LookUpVoiceMode(m.mode).has_value()) << m.mode;
+    EXPECT_EQ(VoicePackageEntries().size(), 10u);
 }
 
 }  // namespace

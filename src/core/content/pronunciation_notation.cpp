@@ -1,0 +1,374 @@
+#include "content/pronunciation_notation.h"
+
+#include <array>
+#include <set>
+
+#include "content/espeak_reference.h"
+#include "content/utf8_text.h"
+
+namespace veltara::content {
+namespace {
+
+const std::set<std::string, std::less<>>& glyphTokens() {
+    static const std::set<std::string, std::less<>> tokens = [] {
+        std::set<std::string, std::less<>> t;
+        for (char c = 'a'; c <= 'z'; ++c) t.insert(std::string(1, c));
+        for (char c = '0'; c <= '9'; ++c) t.insert(std::string(1, c));
+        t.insert(" ");
+        for (int k = 0; k <= 19; ++k)
+            if (k != 14) t.insert("[k" + std::to_string(k) + "]");
+        t.insert("[k7!]");
+        t.insert("[k7!2]");
+        for (const char* v : {"A", "A2", "ae", "E", "E2", "E3", "O", "oe", "U"}) {
+            t.insert(std::string("[") + v + "]");
+            t.insert(std::string("[") + v + "!]");
+            t.insert(std::string("[") + v + "!2]");
+        }
+        for (const char* v : {"a", "e", "i", "o", "u"}) {
+            t.insert(std::string("[") + v + "!]");
+            t.insert(std::string("[") + v + "!2]");
+        }
+        for (const char* v : {"[D]", "[N]", "[S]", "[T]", "[W]", "[X]", "[Z]", "[I]", "[dz]", "[ts]",
+                              "[E_I]", "[O_A]", "[O_A!]", "[O_A!2]", "[s_z]", "[Es]", "[E()]",
+                              "[k0()]", "[j()]", "[t()]", "[h()]", "[A_k0]", "[A!_k0]",
+                              "[A!2_k0]", "[O_A_k0]", "[O_A!_k0]", "[O_A!2_k0]", "[k[a]]",
+                              "[k[n]]", "[k[p]]", "[k[v]]", "[k[adv]]"})
+            t.insert(v);
+        return t;
+    }();
+    return tokens;
+}
+
+// A vowel of the notation: the code inside brackets (or a plain letter) and
+// whether it has accented glyphs. ɪ has none, so a stressed ɪ is written as
+// an accented i, as Japanese learners' dictionaries print it.
+struct Vowel {
+    const char* plain;     // notation when unstressed
+    const char* primary;   // with primary stress
+    const char* secondary; // with secondary stress
+};
+
+constexpr Vowel kVowelA{"[A]", "[A!]", "[A!2]"};
+constexpr Vowel kVowelA2{"[A2]", "[A2!]", "[A2!2]"};
+constexpr Vowel kVowelAe{"[ae]", "[ae!]", "[ae!2]"};
+constexpr Vowel kVowelSchwa{"[E]", "[E!]", "[E!2]"};
+constexpr Vowel kVowelSchwaR{"[E2]", "[E2!]", "[E2!2]"};
+constexpr Vowel kVowelOpenE{"[E3]", "[E3!]", "[E3!2]"};
+constexpr Vowel kVowelOpenO{"[O]", "[O!]", "[O!2]"};
+constexpr Vowel kVowelOe{"[oe]", "[oe!]", "[oe!2]"};
+constexpr Vowel kVowelU{"[U]", "[U!]", "[U!2]"};
+constexpr Vowel kVowelI{"[I]", "[i!]", "[i!2]"};
+constexpr Vowel kVowelOA{"[O_A]", "[O_A!]", "[O_A!2]"};
+constexpr Vowel kPlainA{"a", "[a!]", "[a!2]"};
+constexpr Vowel kPlainE{"e", "[e!]", "[e!2]"};
+constexpr Vowel kPlainI{"i", "[i!]", "[i!2]"};
+constexpr Vowel kPlainO{"o", "[o!]", "[o!2]"};
+constexpr Vowel kPlainU{"u", "[u!]", "[u!2]"};
+
+const Vowel* vowelOf(char32_t c) {
+    switch (c) {
+        case U'ɑ': return &kVowelA;
+        case U'ʌ': return &kVowelA2;
+        case U'æ': return &kVowelAe;
+        case U'ə': case U'ɐ': case U'ɘ': return &kVowelSchwa;
+        case U'ɚ': case U'ɝ': case U'ɜ': return &kVowelSchwaR;
+        case U'ɛ': return &kVowelOpenE;
+        case U'ɔ': return &kVowelOpenO;
+        case U'œ': case U'ø': return &kVowelOe;
+        case U'ʊ': return &kVowelU;
+        case U'ɪ': case U'ᵻ': case U'ɨ': return &kVowelI;
+        case U'ɒ': return &kVowelOA;
+        case U'a': return &kPlainA;
+        case U'e': return &kPlainE;
+        case U'i': return &kPlainI;
+        case U'o': case U'ɵ': return &kPlainO;
+        case U'u': case U'ʉ': return &kPlainU;
+        default: return nullptr;
+    }
+}
+
+// Consonants and other single sounds, to their notation.
+const char* consonantOf(char32_t c) {
+    switch (c) {
+        case U'b': return "b";
+        case U'd': return "d";
+        case U'f': return "f";
+        case U'ɡ': case U'g': return "g";
+        case U'h': return "h";
+        case U'j': return "j";
+        case U'k': return "k";
+        case U'l': case U'ɫ': return "l";
+        case U'm': return "m";
+        case U'n': return "n";
+        case U'p': return "p";
+        case U'ɹ': case U'r': case U'ɻ': return "r";
+        case U'ɾ': return "t";
+        case U's': return "s";
+        case U't': return "t";
+        case U'v': return "v";
+        case U'w': return "w";
+        case U'ʍ': return "hw";
+        case U'z': return "z";
+        case U'ʃ': return "[S]";
+        case U'ʒ': return "[Z]";
+        case U'θ': return "[T]";
+        case U'ð': return "[D]";
+        case U'ŋ': return "[N]";
+        case U'x': case U'χ': return "[X]";
+        default: return nullptr;
+    }
+}
+
+// Marks that carry no sound of their own in the notation.
+bool isIgnorable(char32_t c) {
+    return (c >= 0x0300 && c <= 0x036F) ||  // combining marks (syllabic, tie bar, ...)
+           c == U'.' || c == U'ˑ' || c == U'ʰ' || c == U'ʲ' || c == U'ʷ' || c == U'ʔ' ||
+           c == U'‿' || c == U'ˀ' || c == U'̚';
+}
+
+class Converter {
+public:
+    explicit Converter(std::u32string text) : s_(std::move(text)) {}
+
+    std::optional<std::string> run() {
+        while (i_ < s_.size()) {
+            if (!step()) return std::nullopt;
+        }
+        if (out_.empty()) return std::nullopt;
+        return out_;
+    }
+
+private:
+    char32_t at(size_t k) const { return k < s_.size() ? s_[k] : 0; }
+
+    // Next character position that is not an ignorable mark.
+    size_t skipMarks(size_t k) const {
+        while (k < s_.size() && isIgnorable(s_[k])) ++k;
+        return k;
+    }
+
+    void emitVowel(const Vowel& v) {
+        if (stress_ == 1)
+            out_ += v.primary;
+        else if (stress_ == 2)
+            out_ += v.secondary;
+        else
+            out_ += v.plain;
+        stress_ = 0;
+    }
+
+    bool step() {
+        const char32_t c = s_[i_];
+        if (isIgnorable(c)) {
+            ++i_;
+            return true;
+        }
+        if (c == U'ˈ' || c == U'\'') {
+            stress_ = 1;
+            ++i_;
+            return true;
+        }
+        if (c == U'ˌ') {
+            stress_ = 2;
+            ++i_;
+            return true;
+        }
+        if (c == U'ː' || c == U':') {
+            out_ += "[k0]";
+            ++i_;
+            return true;
+        }
+        if (c == U' ') {
+            stress_ = 0;
+            if (!out_.empty() && out_.back() != ' ') out_ += ' ';
+            ++i_;
+            return true;
+        }
+        if (c == U'(') return optionalPart();
+        // Affricates, written with or without a tie bar.
+        const size_t next = skipMarks(i_ + 1);
+        if ((c == U't' && at(next) == U'ʃ') || c == U'ʧ') {
+            out_ += "[ts]";
+            i_ = c == U'ʧ' ? i_ + 1 : next + 1;
+            return true;
+        }
+        if ((c == U'd' && at(next) == U'ʒ') || c == U'ʤ') {
+            out_ += "[dz]";
+            i_ = c == U'ʤ' ? i_ + 1 : next + 1;
+            return true;
+        }
+        // Diphthongs whose second part is written as its own vowel letter.
+        const char32_t n = at(next);
+        if ((c == U'e' || c == U'a' || c == U'ɑ' || c == U'ɔ' || c == U'o' || c == U'ə' ||
+             c == U'ɛ') &&
+            (n == U'ɪ' || n == U'ʊ')) {
+            const Vowel* first = c == U'e' || c == U'ɛ' ? &kPlainE
+                               : c == U'a' || c == U'ɑ' ? &kPlainA
+                               : c == U'ɔ'              ? &kVowelOpenO
+                                                        : &kPlainO;  // oʊ and British əʊ
+            emitVowel(*first);
+            out_ += n == U'ɪ' ? "i" : "[U]";
+            i_ = next + 1;
+            return true;
+        }
+        if (const Vowel* v = vowelOf(c)) {
+            emitVowel(*v);
+            ++i_;
+            // The r-coloured vowel of "work" already holds its r: ɜːr and ɝr
+            // are written as ɚ with the length mark only.
+            if (c == U'ɜ' || c == U'ɝ') {
+                size_t k = skipMarks(i_);
+                if (at(k) == U'ː') {
+                    out_ += "[k0]";
+                    k = skipMarks(k + 1);
+                }
+                if (at(k) == U'ɹ' || at(k) == U'r') ++k;
+                i_ = k;
+            }
+            return true;
+        }
+        if (const char* k = consonantOf(c)) {
+            out_ += k;
+            ++i_;
+            return true;
+        }
+        return false;
+    }
+
+    // "(ə)", "(j)", "(t)", "(h)" and "(ː)" have glyphs of their own; any other
+    // optional sound is written out plainly.
+    bool optionalPart() {
+        size_t close = i_ + 1;
+        while (close < s_.size() && s_[close] != U')' && s_[close] != U'(') ++close;
+        if (close >= s_.size() || s_[close] != U')') return false;
+        const std::u32string inner = s_.substr(i_ + 1, close - i_ - 1);
+        const char* glyph = inner == U"ə"   ? "[E()]"
+                          : inner == U"j"   ? "[j()]"
+                          : inner == U"t"   ? "[t()]"
+                          : inner == U"h"   ? "[h()]"
+                          : inner == U"ː"   ? "[k0()]"
+                                            : nullptr;
+        if (glyph) {
+            out_ += glyph;
+            i_ = close + 1;
+            return true;
+        }
+        Converter sub(inner);
+        sub.stress_ = stress_;
+        auto text = sub.run();
+        if (!text && !inner.empty()) return false;
+        if (text) out_ += *text;
+        stress_ = sub.stress_;
+        i_ = close + 1;
+        return true;
+    }
+
+    std::u32string s_;
+    size_t i_ = 0;
+    int stress_ = 0;
+    std::string out_;
+};
+
+// Syllable nuclei: runs of vowel letters count once ("aɪ" is one).
+int syllableCount(const std::u32string& s) {
+    int n = 0;
+    bool inVowel = false;
+    for (char32_t c : s) {
+        const bool v = vowelOf(c) != nullptr;
+        if (v && !inVowel) ++n;
+        if (!(c >= 0x0300 && c <= 0x036F) && c != U'ː') inVowel = v;
+    }
+    return n;
+}
+
+int heuristicScore(const std::u32string& s) {
+    int score = 0;
+    const bool stressed = s.find(U'ˈ') != std::u32string::npos;
+    if (stressed || syllableCount(s) <= 1) score += 10;
+    // American forms: learners here are taught General American.
+    for (char32_t c : {U'ɚ', U'ɝ', U'æ', U'ɹ'})
+        if (s.find(c) != std::u32string::npos) {
+            score += 3;
+            break;
+        }
+    if (s.find(U"oʊ") != std::u32string::npos) score += 3;
+    for (char32_t c : {U'ɒ', U'ɐ', U'ʉ', U'ɘ', U'ɜ'})
+        if (s.find(c) != std::u32string::npos) score -= 5;
+    if (s.find(U"əʊ") != std::u32string::npos) score -= 5;
+    if (s.find(U'(') != std::u32string::npos) score -= 1;
+    return score;
+}
+
+}  // namespace
+
+bool IsNotationToken(std::string_view token) { return glyphTokens().count(token) > 0; }
+
+std::optional<std::vector<std::string>> TokeniseNotation(std::string_view notation) {
+    std::vector<std::string> tokens;
+    size_t i = 0;
+    while (i < notation.size()) {
+        size_t len = 1;
+        if (notation[i] == '[') {
+            size_t j = i + 1;
+            while (j < notation.size()) {
+                if (notation[j] == ']' && (j + 1 >= notation.size() || notation[j + 1] != ']')) break;
+                ++j;
+            }
+            if (j >= notation.size()) return std::nullopt;  // no closing bracket
+            len = j - i + 1;
+        }
+        std::string token(notation.substr(i, len));
+        if (!IsNotationToken(token)) return std::nullopt;
+        tokens.push_back(std::move(token));
+        i += len;
+    }
+    return tokens;
+}
+
+std::optional<std::string> IpaToNotation(std::string_view ipa) {
+    const std::string trimmed = Trim(ipa);
+    if (trimmed.empty() || trimmed.front() == '-' || trimmed.back() == '-') return std::nullopt;
+    auto result = Converter(DecodeUtf8(trimmed)).run();
+    if (!result) return std::nullopt;
+    std::string text = Trim(*result);
+    if (text.empty() || !TokeniseNotation(text)) return std::nullopt;
+    return text;
+}
+
+std::string BestNotation(const std::vector<std::string>& ipaVariants, std::string_view reference) {
+    struct Candidate {
+        std::string notation;
+        std::string ipa;
+        int score;
+    };
+    std::vector<Candidate> candidates;
+    for (const std::string& ipa : ipaVariants)
+        if (auto notation = IpaToNotation(ipa))
+            candidates.push_back({*notation, ipa, heuristicScore(DecodeUtf8(ipa))});
+    const auto fromReference = reference.empty() ? std::nullopt : IpaToNotation(reference);
+    if (candidates.empty()) return fromReference ? *fromReference : std::string();
+
+    size_t best = 0;
+    if (!reference.empty()) {
+        std::vector<std::string> ipas;
+        for (const auto& c : candidates) ipas.push_back(c.ipa);
+        // Among equally near variants the heuristic decides.
+        const std::u32string ref = DecodeUtf8(reference);
+        best = NearestTranscription(ipas, reference);
+        const size_t bestDistance = TranscriptionDistance(ipas[best], reference);
+        for (size_t i = 0; i < candidates.size(); ++i)
+            if (TranscriptionDistance(ipas[i], reference) == bestDistance &&
+                candidates[i].score > candidates[best].score)
+                best = i;
+        const std::u32string chosen = DecodeUtf8(candidates[best].ipa);
+        const bool unstressedLongWord =
+            chosen.find(U'ˈ') == std::u32string::npos && syllableCount(chosen) >= 2;
+        if (fromReference && (bestDistance > 2 || unstressedLongWord)) return *fromReference;
+        return candidates[best].notation;
+    }
+    for (size_t i = 1; i < candidates.size(); ++i)
+        if (candidates[i].score > candidates[best].score) best = i;
+    return candidates[best].notation;
+}
+
+}  // namespace veltara::content

@@ -1,0 +1,825 @@
+#include "content/word_lists.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "content/dictionary_article.h"
+#include "content/gloss_cleaning.h"
+#include "content/pronunciation_notation.h"
+#include "content/utf8_text.h"
+
+namespace veltara::content {
+namespace {
+
+struct LexSense {
+    std::vector<std::string> glosses;
+};
+
+struct LexEntry {
+    std::string headword;
+    std::string pos;
+    std::vector<std::string> ipa;
+    std::vector<LexSense> senses;
+};
+
+using Lexicon = std::map<std::string, std::vector<LexEntry>, std::less<>>;
+
+bool isContentPos(std::string_view pos) {
+    return pos == "n" || pos == "v" || pos == "adj" || pos == "adv";
+}
+
+bool isFunctionPos(std::string_view pos) {
+    return pos == "pronoun" || pos == "preposition" || pos == "conjunction" ||
+           pos == "determiner" || pos == "article" || pos == "particle" || pos == "postposition";
+}
+
+// The letter put in front of each meaning. The meaning markup drops a leading
+// ASCII letter, so it never shows, but it keeps a meaning that starts with a
+// Latin letter ("Tシャツ") intact. Italian meanings reserve m, s, o and f for
+// labels, which these letters avoid.
+std::string posLetter(std::string_view pos) {
+    if (pos == "n") return "n";
+    if (pos == "v") return "v";
+    if (pos == "adj") return "a";
+    if (pos == "adv") return "d";
+    return "x";
+}
+
+// Function words, auxiliaries, contractions' pieces and fillers of spoken
+// English: frequent, but not vocabulary to be drilled.
+const std::unordered_set<std::string>& stopWords() {
+    static const std::unordered_set<std::string> words{
+        "the", "a", "an", "and", "or", "but", "if", "of", "to", "in", "on", "at", "by", "for",
+        "with", "from", "as", "be", "am", "is", "are", "was", "were", "been", "being", "have",
+        "has", "had", "do", "does", "did", "done", "will", "would", "shall", "should", "can",
+        "could", "may", "might", "must", "i", "you", "he", "she", "it", "we", "they", "me",
+        "him", "her", "us", "them", "my", "your", "his", "its", "our", "their", "mine", "yours",
+        "hers", "ours", "theirs", "this", "that", "these", "those", "there", "here", "what",
+        "who", "whom", "whose", "which", "when", "where", "why", "how", "not", "no", "yes", "so",
+        "than", "then", "too", "very", "just", "all", "any", "some", "each", "every", "both",
+        "either", "neither", "one", "ok", "okay", "oh", "yeah", "hey", "uh", "um", "hmm", "gonna",
+        "wanna", "gotta", "ain", "don", "didn", "doesn", "isn", "wasn", "couldn", "wouldn",
+        "shouldn", "won", "ll", "ve", "re", "mr", "mrs", "ms", "hello", "hi", "bye", "yes",
+        "nope", "yep", "huh", "wow", "ah", "whoa", "ha", "la", "da", "na", "ya", "yo", "ooh",
+        "ow", "aw", "eh", "shh", "uh-huh", "mm", "nah", "hmm", "ma", "pa", "id", "ex", "vs", "em"};
+    return words;
+}
+
+// Not for a vocabulary course, however often films say them.
+const std::unordered_set<std::string>& unsuitableWords() {
+    static const std::unordered_set<std::string> words{
+        "fuck", "fucking", "fucked", "fucker", "shit", "damn", "hell", "ass", "asshole", "bitch",
+        "crap", "bastard", "dick", "pussy", "whore", "slut", "cock", "cunt", "nigger", "nigga",
+        "fag", "faggot", "retard", "piss", "bullshit", "goddamn", "jerk", "boobs", "tits",
+        "motherfucker", "dumbass", "screw", "prick", "twat", "wanker", "homo", "dyke", "queer",
+        "douche", "hooker", "booze", "bloody", "sucker", "butt", "arse", "pimp", "jackass"};
+    return words;
+}
+
+// Articles and particles the Italian data files under other parts of speech.
+const std::set<std::string, std::less<>>& italianStopWords() {
+    static const std::set<std::string, std::less<>> words{
+        "un", "una", "uno", "il", "lo", "la", "le", "gli", "del", "della", "dei", "delle",
+        "non", "ne", "ci", "si", "che", "chi", "cui", "di", "da", "in", "con", "su", "per", "tra", "fra"};
+    return words;
+}
+
+bool isPlainLowerWord(std::string_view w) {
+    if (w.size() < 2) return false;
+    for (char c : w)
+        if (c < 'a' || c > 'z') return false;
+    return true;
+}
+
+bool isItalianWord(std::string_view w) {
+    const std::u32string s = DecodeUtf8(w);
+    if (s.size() < 2) return false;
+    for (char32_t c : s) {
+        if (c >= U'a' && c <= U'z') continue;
+        if (c == U'à' || c == U'è' || c == U'é' || c == U'ì' || c == U'ò' || c == U'ù' || c == U'í' ||
+            c == U'ó' || c == U'ú')
+            continue;
+        return false;
+    }
+    return true;
+}
+
+Lexicon buildLexicon(const DictdDictionary& dict, bool japanese) {
+    Lexicon lex;
+    std::set<size_t> seenOffsets;
+    for (const auto& ie : dict.entries()) {
+        if (ie.headword.rfind("00database", 0) == 0 || ie.headword.rfind("00-database", 0) == 0)
+            continue;
+        if (!seenOffsets.insert(ie.offset).second) continue;
+        DictionaryArticle a = ParseDictionaryArticle(dict.article(ie));
+        if (a.headword.empty()) continue;
+        LexEntry e{a.headword, a.partOfSpeech, a.broadIpa, {}};
+        for (const auto& s : a.senses) {
+            if (IsMarginalDefinition(s.definition)) continue;
+            LexSense ls;
+            for (const auto& t : s.translations) {
+                std::optional<std::string> g;
+                if (japanese)
+                    g = CleanJapaneseGloss(t);
+                else
+                    g = Trim(t);
+                if (g && !g->empty() &&
+                    std::find(ls.glosses.begin(), ls.glosses.end(), *g) == ls.glosses.end())
+                    ls.glosses.push_back(*g);
+            }
+            if (!ls.glosses.empty()) e.senses.push_back(std::move(ls));
+        }
+        lex[a.headword].push_back(std::move(e));
+    }
+    return lex;
+}
+
+// How many headwords of the whole dictionary use each meaning: a meaning
+// many words share is an everyday Japanese word, a rare one often a curiosity.
+std::unordered_map<std::string, int> glossCommonness(const Lexicon& lex) {
+    std::unordered_map<std::string, int> counts;
+    for (const auto& [head, entries] : lex) {
+        std::set<std::string> seen;
+        for (const auto& e : entries)
+            for (const auto& s : e.senses)
+                for (const auto& g : s.glosses)
+                    if (seen.insert(g).second) ++counts[g];
+    }
+    return counts;
+}
+
+struct RankedMeaning {
+    std::string text;
+    std::string pos;
+};
+
+// The meanings of one entry, best first: a meaning given for more senses
+// first, then the more common Japanese word, then the shorter one.
+std::vector<RankedMeaning> rankEntryMeanings(const LexEntry& entry,
+                                             const std::unordered_map<std::string, int>& commonness) {
+    struct Score {
+        int senses = 0;
+        size_t first = 0;
+    };
+    std::map<std::string, Score> scores;
+    size_t order = 0;
+    for (const auto& s : entry.senses)
+        for (const auto& g : s.glosses) {
+            auto [it, inserted] = scores.try_emplace(g);
+            if (inserted) it->second.first = order++;
+            ++it->second.senses;
+        }
+    std::vector<std::pair<std::string, Score>> list(scores.begin(), scores.end());
+    auto common = [&](const std::string& g) {
+        auto it = commonness.find(g);
+        return it == commonness.end() ? 0 : it->second;
+    };
+    std::sort(list.begin(), list.end(), [&](const auto& a, const auto& b) {
+        if (a.second.senses != b.second.senses) return a.second.senses > b.second.senses;
+        const int ca = common(a.first), cb = common(b.first);
+        if (ca != cb) return ca > cb;
+        const size_t la = DecodeUtf8(a.first).size(), lb = DecodeUtf8(b.first).size();
+        if (la != lb) return la < lb;
+        return a.second.first < b.second.first;
+    });
+    std::vector<RankedMeaning> out;
+    for (auto& [g, s] : list) out.push_back(RankedMeaning{g, entry.pos});
+    return out;
+}
+
+// The meanings of a word's entries (main part of speech first): the main
+// entry's best meanings, then the best of each other part of speech, so that
+// "drink" shows the verb as well as the noun. No meaning twice.
+std::vector<RankedMeaning> rankMeanings(const std::vector<const LexEntry*>& entries,
+                                        const std::unordered_map<std::string, int>& commonness,
+                                        size_t limit) {
+    std::vector<std::vector<RankedMeaning>> perEntry;
+    for (const LexEntry* e : entries) perEntry.push_back(rankEntryMeanings(*e, commonness));
+    std::vector<RankedMeaning> out;
+    std::set<std::string> seen;
+    auto take = [&](const RankedMeaning& m) {
+        if (out.size() < limit && seen.insert(m.text).second) out.push_back(m);
+    };
+    if (perEntry.empty()) return out;
+    // Room kept for one meaning of each further part of speech.
+    const size_t others = std::min(perEntry.size() - 1, limit > 1 ? limit - 2 : 0);
+    const size_t mainShare = limit - others;
+    for (const auto& m : perEntry[0]) {
+        if (out.size() >= mainShare) break;
+        take(m);
+    }
+    for (size_t k = 1; k < perEntry.size(); ++k)
+        for (const auto& m : perEntry[k])
+            if (!seen.count(m.text)) {
+                take(m);
+                break;
+            }
+    for (const auto& list : perEntry)
+        for (const auto& m : list) take(m);
+    return out;
+}
+
+std::vector<const LexEntry*> contentEntries(const Lexicon& lex, std::string_view word) {
+    std::vector<const LexEntry*> out;
+    auto it = lex.find(word);
+    if (it == lex.end()) return out;
+    for (const auto& e : it->second)
+        if (isContentPos(e.pos) && !e.senses.empty()) out.push_back(&e);
+    // The part of speech with the most senses leads.
+    std::stable_sort(out.begin(), out.end(), [](const LexEntry* a, const LexEntry* b) {
+        return a->senses.size() > b->senses.size();
+    });
+    return out;
+}
+
+bool hasFunctionUse(const Lexicon& lex, std::string_view word) {
+    auto it = lex.find(word);
+    if (it == lex.end()) return false;
+    for (const auto& e : it->second)
+        if (isFunctionPos(e.pos)) return true;
+    return false;
+}
+
+std::set<std::string> allGlosses(const std::vector<const LexEntry*>& entries) {
+    std::set<std::string> out;
+    for (const LexEntry* e : entries)
+        for (const auto& s : e->senses)
+            for (const auto& g : s.glosses) out.insert(g);
+    return out;
+}
+
+bool hasPos(const std::vector<const LexEntry*>& entries, std::string_view pos) {
+    for (const LexEntry* e : entries)
+        if (e->pos == pos) return true;
+    return false;
+}
+
+// Kanji too general to show that two words are related.
+bool isGenericKanji(char32_t c) {
+    static const std::u32string generic = U"的性者人化不無非事物家手方子一大小中気出上下";
+    return generic.find(c) != std::u32string::npos;
+}
+
+// Meanings that show two words belong together: a shared specific kanji, or
+// a kana meaning of one (less its last character) inside a meaning of the other.
+bool meaningsRelated(const std::set<std::string>& a, const std::set<std::string>& b) {
+    std::set<char32_t> kanjiA;
+    for (const auto& g : a)
+        for (char32_t c : DecodeUtf8(g))
+            if (IsKanji(c) && !isGenericKanji(c)) kanjiA.insert(c);
+    for (const auto& g : b)
+        for (char32_t c : DecodeUtf8(g))
+            if (kanjiA.count(c)) return true;
+    for (const auto& ga : a) {
+        const std::u32string sa = DecodeUtf8(ga);
+        if (sa.size() < 3) continue;
+        const std::string stem = EncodeUtf8(sa.substr(0, sa.size() - 1));
+        for (const auto& gb : b)
+            if (gb.find(stem) != std::string::npos) return true;
+    }
+    for (const auto& gb : b) {
+        const std::u32string sb = DecodeUtf8(gb);
+        if (sb.size() < 3) continue;
+        const std::string stem = EncodeUtf8(sb.substr(0, sb.size() - 1));
+        for (const auto& ga : a)
+            if (ga.find(stem) != std::string::npos) return true;
+    }
+    return false;
+}
+
+bool endsWith(std::string_view s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool isVowelLetter(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; }
+
+// Stems a suffix may have been added to: as is, with the silent e back, with
+// y for i, and with a doubled final consonant undone.
+std::vector<std::string> stemVariants(const std::string& stem) {
+    std::vector<std::string> out;
+    if (stem.size() < 2) return out;
+    out.push_back(stem);
+    out.push_back(stem + "e");
+    if (stem.back() == 'i') out.push_back(stem.substr(0, stem.size() - 1) + "y");
+    if (stem.size() >= 3 && stem.back() == stem[stem.size() - 2] && !isVowelLetter(stem.back()))
+        out.push_back(stem.substr(0, stem.size() - 1));
+    return out;
+}
+
+// The base of an inflected form (plural, third person, past, -ing,
+// comparative): "years" -> "year", "stopped" -> "stop".
+std::vector<std::string> inflectionBases(const std::string& w) {
+    std::vector<std::string> out;
+    auto add = [&](const std::vector<std::string>& v) { out.insert(out.end(), v.begin(), v.end()); };
+    if (endsWith(w, "ies")) out.push_back(w.substr(0, w.size() - 3) + "y");
+    if (endsWith(w, "es")) out.push_back(w.substr(0, w.size() - 2));
+    if (endsWith(w, "s") && !endsWith(w, "ss") && !endsWith(w, "us") && !endsWith(w, "is"))
+        out.push_back(w.substr(0, w.size() - 1));
+    if (endsWith(w, "ed")) add(stemVariants(w.substr(0, w.size() - 2)));
+    if (endsWith(w, "ing")) add(stemVariants(w.substr(0, w.size() - 3)));
+    if (endsWith(w, "er")) add(stemVariants(w.substr(0, w.size() - 2)));
+    if (endsWith(w, "est")) add(stemVariants(w.substr(0, w.size() - 3)));
+    return out;
+}
+
+struct Derivation {
+    std::string suffix;
+    bool prefix = false;
+    bool agent = false;      // -er/-or: the derived word must name a person or device
+    bool adjective = false;  // -y: the derived word must be an adjective ("rainy")
+};
+
+const std::vector<Derivation>& derivations() {
+    static const std::vector<Derivation> list{
+        {"ness"}, {"ly"}, {"ment"}, {"ful"}, {"less"}, {"ation"}, {"ion"}, {"ity"}, {"ility"},
+        {"al"}, {"able"}, {"ible"}, {"ize"}, {"ise"}, {"ist"}, {"ous"}, {"ive"}, {"ance"},
+        {"ence"}, {"y", false, false, true}, {"er", false, true}, {"or", false, true}, {"ship"}, {"hood"},
+        {"un", true}, {"dis", true}, {"in", true}, {"im", true}, {"ir", true}, {"il", true},
+        {"re", true}, {"mis", true}, {"non", true}};
+    return list;
+}
+
+bool namesAgent(const std::set<std::string>& glosses) {
+    static const std::u32string marks = U"者人手家師員機器屋";
+    for (const auto& g : glosses)
+        for (char32_t c : DecodeUtf8(g))
+            if (marks.find(c) != std::u32string::npos) return true;
+    return false;
+}
+
+class EnglishLexicon {
+public:
+    EnglishLexicon(const DictdDictionary& dict, const std::vector<WordCount>& freq,
+                   std::function<std::string(std::string_view)> americanIpa)
+        : lex_(buildLexicon(dict, true)),
+          commonness_(glossCommonness(lex_)),
+          ranks_(freq),
+          americanIpa_(std::move(americanIpa)) {}
+
+    const Lexicon& lex() const { return lex_; }
+    const FrequencyRanks& ranks() const { return ranks_; }
+    const std::unordered_map<std::string, int>& commonness() const { return commonness_; }
+
+    std::vector<const LexEntry*> content(std::string_view w) const { return contentEntries(lex_, w); }
+
+    // A learnable word: plain lower-case, not a function word, not unsuitable,
+    // with a content meaning, and not merely an inflected form of another
+    // word (a form with meanings of its own, like "building", stays).
+    bool learnable(const std::string& w) const {
+        if (!isPlainLowerWord(w) || stopWords().count(w) || unsuitableWords().count(w)) return false;
+        if (hasFunctionUse(lex_, w)) return false;
+        const auto entries = content(w);
+        if (entries.empty()) return false;
+        return !isInflectedForm(w, entries);
+    }
+
+    bool isInflectedForm(const std::string& w, const std::vector<const LexEntry*>& entries) const {
+        const auto own = allGlosses(entries);
+        for (const std::string& b : inflectionBases(w)) {
+            if (b == w || b.size() < 2) continue;
+            if (stopWords().count(b) && (endsWith(w, "ing") || endsWith(w, "s"))) return true;
+            const auto baseEntries = content(b);
+            if (baseEntries.empty()) continue;
+            const auto base = allGlosses(baseEntries);
+            bool shared = false;
+            for (const auto& g : own)
+                if (base.count(g)) shared = true;
+            if (shared) return true;
+            // A verb form with no other use ("going" as a verb only) is an inflection.
+            const bool verbForm = endsWith(w, "ed") || endsWith(w, "ing");
+            if (verbForm && !hasPos(entries, "n") && !hasPos(entries, "adj") && hasPos(baseEntries, "v"))
+                return true;
+            if (endsWith(w, "s") && hasPos(baseEntries, "n") && entries.size() == 1 &&
+                entries[0]->pos == "n" && meaningsRelated(own, base))
+                return true;
+        }
+        return false;
+    }
+
+    // The word a derived form is made from ("happiness" -> "happy"), when the
+    // meanings agree; empty otherwise.
+    std::string derivationBase(const std::string& w) const {
+        const auto entries = content(w);
+        if (entries.empty()) return {};
+        const auto own = allGlosses(entries);
+        for (const Derivation& d : derivations()) {
+            std::vector<std::string> candidates;
+            if (d.prefix) {
+                if (w.size() < d.suffix.size() + 4 || w.compare(0, d.suffix.size(), d.suffix) != 0)
+                    continue;
+                candidates.push_back(w.substr(d.suffix.size()));
+            } else {
+                if (w.size() < d.suffix.size() + 3 || !endsWith(w, d.suffix)) continue;
+                candidates = stemVariants(w.substr(0, w.size() - d.suffix.size()));
+                if (d.suffix == "ility") candidates.push_back(w.substr(0, w.size() - 5) + "le");
+                if (d.suffix == "ance" || d.suffix == "ence") {
+                    const std::string stem = w.substr(0, w.size() - 4);
+                    candidates.push_back(stem + (d.suffix == "ance" ? "ant" : "ent"));
+                }
+                if (d.suffix == "ly" && endsWith(w, "ally")) candidates.push_back(w.substr(0, w.size() - 4));
+            }
+            for (const std::string& b : candidates) {
+                if (b.size() < 3 || b == w || !isPlainLowerWord(b)) continue;
+                const auto baseEntries = content(b);
+                if (baseEntries.empty()) continue;
+                if (d.agent && (!hasPos(baseEntries, "v") || !namesAgent(own))) continue;
+                if (d.adjective && (!hasPos(entries, "adj") || !hasPos(baseEntries, "n"))) continue;
+                if (!meaningsRelated(own, allGlosses(baseEntries))) continue;
+                return b;
+            }
+        }
+        return {};
+    }
+
+    std::string notation(const std::vector<const LexEntry*>& preferred, std::string_view word) const {
+        const std::string reference = americanIpa_ ? americanIpa_(word) : std::string();
+        std::vector<std::string> ipa;
+        for (const LexEntry* e : preferred) ipa.insert(ipa.end(), e->ipa.begin(), e->ipa.end());
+        if (ipa.empty()) {
+            // Another part of speech of the same spelling usually sounds alike.
+            if (auto it = lex_.find(word); it != lex_.end())
+                for (const auto& e : it->second) ipa.insert(ipa.end(), e.ipa.begin(), e.ipa.end());
+        }
+        return BestNotation(ipa, reference);
+    }
+
+private:
+    Lexicon lex_;
+    std::unordered_map<std::string, int> commonness_;
+    FrequencyRanks ranks_;
+    std::function<std::string(std::string_view)> americanIpa_;
+};
+
+void setMeanings(LearningEntry& entry, const std::vector<RankedMeaning>& meanings) {
+    entry.meanings.clear();
+    for (const auto& m : meanings) entry.meanings.push_back(posLetter(m.pos) + m.text);
+}
+
+// The learning entries of one word: one entry, or two numbered homographs
+// ("watch1" the noun, "watch2" the verb) when its two main parts of speech
+// have unrelated meanings.
+std::vector<LearningEntry> wordEntries(const EnglishLexicon& en, const std::string& w) {
+    const auto entries = en.content(w);
+    std::vector<LearningEntry> out;
+    if (entries.size() >= 2) {
+        const std::vector<const LexEntry*> a{entries[0]}, b{entries[1]};
+        const auto ma = rankMeanings(a, en.commonness(), 4);
+        const auto mb = rankMeanings(b, en.commonness(), 4);
+        if (ma.size() >= 2 && mb.size() >= 2 && !meaningsRelated(allGlosses(a), allGlosses(b))) {
+            for (int k = 0; k < 2; ++k) {
+                LearningEntry e;
+                e.word = w + std::to_string(k + 1);
+                e.pronunciation = en.notation(k == 0 ? a : b, w);
+                setMeanings(e, k == 0 ? ma : mb);
+                out.push_back(std::move(e));
+            }
+            return out;
+        }
+    }
+    LearningEntry e;
+    e.word = w;
+    e.pronunciation = en.notation(entries, w);
+    setMeanings(e, rankMeanings(entries, en.commonness(), 4));
+    out.push_back(std::move(e));
+    return out;
+}
+
+std::string plainWord(const std::string& w) {
+    if (!w.empty() && w.back() >= '1' && w.back() <= '3') return w.substr(0, w.size() - 1);
+    return w;
+}
+
+// Numbers the learning entries, links derived forms to their base, and adds
+// reference-only entries so that the related-word display has content: the
+// derived forms of this file's words and the bases of its derived words that
+// the file does not hold itself.
+void finishWordFile(const EnglishLexicon& en, std::vector<LearningEntry>& file,
+                    const std::vector<std::string>& moreWords, size_t derivedLimit) {
+    std::set<std::string> present;
+    int number = 0;
+    for (auto& e : file) {
+        e.number = ++number;
+        present.insert(plainWord(e.word));
+    }
+    std::set<std::string> bases;
+    for (auto& e : file) {
+        const std::string base = en.derivationBase(plainWord(e.word));
+        if (base.empty()) continue;
+        e.linkKey1 = base;
+        bases.insert(base);
+    }
+    std::vector<LearningEntry> refs;
+    auto addRef = [&](const std::string& w, const std::string& link) {
+        if (refs.size() >= derivedLimit || present.count(w)) return;
+        LearningEntry r;
+        r.word = w;
+        const auto entries = en.content(w);
+        if (entries.empty()) return;
+        r.pronunciation = en.notation(entries, w);
+        setMeanings(r, rankMeanings(entries, en.commonness(), 4));
+        r.linkKey1 = link;
+        present.insert(w);
+        refs.push_back(std::move(r));
+    };
+    for (const std::string& b : bases) {
+        if (present.count(b)) continue;
+        addRef(b, en.derivationBase(b));
+    }
+    for (const std::string& w : moreWords) {
+        if (present.count(w)) continue;
+        const std::string base = en.derivationBase(w);
+        if (!base.empty() && present.count(base)) addRef(w, base);
+    }
+    file.insert(file.end(), refs.begin(), refs.end());
+}
+
+}  // namespace
+
+std::string PhraseMarkup(const std::string& phrase) {
+    static const std::set<std::string> slots{"someone", "somebody", "something", "one's",
+                                             "oneself", "someone's", "somebody's", "sb", "sth"};
+    std::vector<std::string> words = Split(phrase, " ");
+    for (size_t i = 1; i < words.size(); ++i)
+        if (slots.count(words[i])) words[i] = "@";
+    return Join(words, " ");
+}
+
+namespace {
+
+bool isPhraseHeadword(const std::string& h) {
+    if (h.find(' ') == std::string::npos || h.size() > 40) return false;
+    for (char c : h)
+        if (!((c >= 'a' && c <= 'z') || c == ' ' || c == '\'' || c == '-')) return false;
+    return h.find("  ") == std::string::npos;
+}
+
+std::vector<LearningEntry> buildPhrases(const EnglishLexicon& en, size_t count) {
+    struct Candidate {
+        size_t key;
+        std::string headword;
+    };
+    std::vector<Candidate> candidates;
+    for (const auto& [head, entries] : en.lex()) {
+        if (!isPhraseHeadword(head)) continue;
+        bool noun = false, usable = false;
+        for (const auto& e : entries) {
+            if (e.pos == "pn" || e.pos == "prefix" || e.pos == "suffix" || e.pos == "numeral" ||
+                e.pos == "symbol" || e.senses.empty())
+                continue;
+            usable = true;
+            if (e.pos == "n") noun = true;
+        }
+        if (!usable) continue;
+        const auto words = Split(head, " ");
+        if (words.size() > 7) continue;
+        size_t worst = 0;
+        bool known = true;
+        for (const auto& w : words) {
+            std::string bare = w;
+            if (endsWith(bare, "'s")) bare = bare.substr(0, bare.size() - 2);
+            if (unsuitableWords().count(bare)) {
+                known = false;
+                break;
+            }
+            auto r = en.ranks().rank(bare);
+            if (!r) {
+                known = false;
+                break;
+            }
+            worst = std::max(worst, *r);
+        }
+        if (!known) continue;
+        // Compound nouns are vocabulary rather than phrases: they come after
+        // idioms and phrasal verbs of similar words.
+        candidates.push_back({noun ? worst * 4 + 2000 : worst, head});
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
+    std::vector<LearningEntry> out;
+    std::set<std::string> seen;
+    for (const auto& c : candidates) {
+        if (out.size() >= count) break;
+        std::vector<const LexEntry*> entries;
+        for (const auto& e : en.lex().find(c.headword)->second)
+            if (e.pos != "pn" && !e.senses.empty()) entries.push_back(&e);
+        const auto meanings = rankMeanings(entries, en.commonness(), 4);
+        if (meanings.empty()) continue;
+        LearningEntry e;
+        e.word = PhraseMarkup(c.headword);
+        if (!seen.insert(e.word).second) continue;
+        for (const auto& m : meanings) e.meanings.push_back(m.text);
+        e.number = static_cast<int>(out.size()) + 1;
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+std::vector<LearningEntry> buildItalian(const WordListSources& src, const EnglishLexicon& en,
+                                        const std::set<std::string>& quoteWords, size_t count) {
+    const Lexicon ita = buildLexicon(*src.italianJapanese, true);
+    const std::unordered_map<std::string, int> commonness = glossCommonness(ita);
+    // English translations of the Italian words, for their frequency and for
+    // cognates.
+    std::map<std::string, std::vector<std::string>> english;
+    if (src.italianEnglish) {
+        const Lexicon ie = buildLexicon(*src.italianEnglish, false);
+        for (const auto& [head, entries] : ie)
+            for (const auto& e : entries)
+                for (const auto& s : e.senses)
+                    for (const auto& g : s.glosses)
+                        if (auto w = EnglishGlossWord(g)) english[head].push_back(*w);
+    }
+    // Japanese meaning -> best English frequency rank among the English words
+    // that give it as one of their first meanings.
+    std::unordered_map<std::string, size_t> japaneseRank;
+    for (const auto& [head, entries] : en.lex()) {
+        auto r = en.ranks().rank(head);
+        if (!r || !isPlainLowerWord(head)) continue;
+        const auto ce = contentEntries(en.lex(), head);
+        for (const auto& m : rankMeanings(ce, en.commonness(), 2)) {
+            auto [it, inserted] = japaneseRank.try_emplace(m.text, *r);
+            if (!inserted) it->second = std::min(it->second, *r);
+        }
+    }
+    struct Candidate {
+        size_t key;
+        std::string word;
+    };
+    std::vector<Candidate> candidates;
+    for (const auto& [head, entries] : ita) {
+        if (!isItalianWord(head) || hasFunctionUse(ita, head) || italianStopWords().count(head)) continue;
+        const auto ce = contentEntries(ita, head);
+        if (ce.empty()) continue;
+        size_t key = SIZE_MAX;
+        if (auto it = english.find(head); it != english.end())
+            for (const auto& w : it->second)
+                if (!stopWords().count(w))
+                    if (auto r = en.ranks().rank(w)) key = std::min(key, *r);
+        if (key == SIZE_MAX) {
+            for (const auto& m : rankMeanings(ce, commonness, 2))
+                if (auto it = japaneseRank.find(m.text); it != japaneseRank.end())
+                    key = std::min(key, it->second * 3 + 3000);
+        }
+        if (key == SIZE_MAX) continue;
+        candidates.push_back({key, head});
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
+    std::vector<LearningEntry> out;
+    for (const auto& c : candidates) {
+        if (out.size() >= count) break;
+        const auto ce = contentEntries(ita, c.word);
+        LearningEntry e;
+        e.word = c.word;
+        // The Italian-Japanese data is machine-aligned and sometimes wrong
+        // ("vedere" -> サイト). Where the Italian-English dictionary knows the
+        // word, a Japanese meaning that one of its English translations also
+        // has is trusted first; if none agrees, the first English
+        // translation's own main meanings stand in.
+        std::vector<RankedMeaning> ranked = rankMeanings(ce, commonness, 8);
+        std::vector<RankedMeaning> chosen;
+        if (auto it = english.find(c.word); it != english.end()) {
+            std::set<std::string> pivot;
+            for (const auto& w : it->second)
+                for (const auto& m : rankMeanings(en.content(w), en.commonness(), 8)) pivot.insert(m.text);
+            for (const auto& m : ranked)
+                if (pivot.count(m.text)) chosen.push_back(m);
+            if (chosen.empty())
+                for (const auto& w : it->second) {
+                    if (stopWords().count(w)) continue;
+                    for (const auto& m : rankMeanings(en.content(w), en.commonness(), 2)) chosen.push_back(m);
+                    break;
+                }
+        } else {
+            // A bare katakana word for an Italian verb or adjective is almost
+            // always a misaligned loanword.
+            for (const auto& m : ranked) {
+                bool katakana = true;
+                for (char32_t ch : DecodeUtf8(m.text))
+                    if (!(ch >= 0x30A0 && ch <= 0x30FF)) katakana = false;
+                if (katakana && m.pos != "n") continue;
+                chosen.push_back(m);
+            }
+        }
+        if (chosen.size() > 4) chosen.resize(4);
+        setMeanings(e, chosen);
+        if (e.meanings.empty()) continue;
+        if (auto it = english.find(c.word); it != english.end()) {
+            const std::u32string it4 = DecodeUtf8(c.word).substr(0, 4);
+            for (const auto& w : it->second)
+                if (w.size() >= 4 && DecodeUtf8(w).substr(0, 4) == it4 && quoteWords.count(w)) {
+                    e.cognate = w;
+                    break;
+                }
+        }
+        e.number = static_cast<int>(out.size()) + 1;
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+void appendFields(std::string& out, std::vector<std::string> fields) {
+    while (!fields.empty() && fields.back().empty()) fields.pop_back();
+    out += Join(fields, "\t");
+    out += "\r\n";
+}
+
+std::string numberField(const LearningEntry& e) { return e.number > 0 ? std::to_string(e.number) : ""; }
+
+std::string meaningAt(const LearningEntry& e, size_t i) { return i < e.meanings.size() ? e.meanings[i] : ""; }
+
+}  // namespace
+
+WordLists BuildWordLists(const WordListSources& sources, const WordListSizes& sizes) {
+    WordLists lists;
+    if (!sources.englishJapanese) return lists;
+    const EnglishLexicon en(*sources.englishJapanese, sources.englishFrequencies, sources.americanIpa);
+
+    std::vector<std::string> learnable;
+    for (const std::string& w : en.ranks().ordered())
+        if (en.learnable(w)) learnable.push_back(w);
+
+    size_t next = 0;
+    auto fill = [&](std::vector<LearningEntry>& file, size_t count) {
+        while (next < learnable.size() && file.size() < count) {
+            for (auto& e : wordEntries(en, learnable[next]))
+                if (!e.meanings.empty() && file.size() < count) file.push_back(std::move(e));
+            ++next;
+        }
+    };
+    fill(lists.basic, sizes.basic);
+    fill(lists.advanced, sizes.advanced);
+    const std::vector<std::string> rest(learnable.begin() + static_cast<long>(next), learnable.end());
+    finishWordFile(en, lists.basic, rest, sizes.derivedPerFile);
+    finishWordFile(en, lists.advanced, rest, sizes.derivedPerFile);
+
+    // The quotation list: the learnable words in frequency order, each with
+    // its base as link key.
+    std::set<std::string> quoteWords;
+    for (const std::string& w : learnable) {
+        if (lists.quotes.size() >= std::min<size_t>(sizes.quotes, 7998)) break;
+        LearningEntry q;
+        q.word = w;
+        setMeanings(q, rankMeanings(en.content(w), en.commonness(), 4));
+        if (q.meanings.empty()) continue;
+        q.linkKey1 = en.derivationBase(w);
+        quoteWords.insert(w);
+        lists.quotes.push_back(std::move(q));
+    }
+
+    lists.phrases = buildPhrases(en, sizes.phrases);
+    if (sources.italianJapanese) lists.italian = buildItalian(sources, en, quoteWords, sizes.italian);
+    return lists;
+}
+
+std::string RenderLearningFile(LearningFileKind kind, int version, const std::vector<LearningEntry>& entries) {
+    std::string out = "V" + std::to_string(version) + "\r\n";
+    for (const auto& e : entries) {
+        switch (kind) {
+            case LearningFileKind::Word:
+                appendFields(out, {numberField(e), e.word, e.pronunciation, "", meaningAt(e, 0),
+                                   meaningAt(e, 1), meaningAt(e, 2), meaningAt(e, 3), e.linkKey1,
+                                   e.linkKey2});
+                break;
+            case LearningFileKind::Phrase:
+                appendFields(out, {numberField(e), e.word, meaningAt(e, 0), meaningAt(e, 1),
+                                   meaningAt(e, 2), meaningAt(e, 3), e.linkKey1, e.linkKey2});
+                break;
+            case LearningFileKind::Italian:
+                // Fields 9 to 14: LinkKey3, LinkKey1, LinkKey2, LinkKey4, LinkKey5, LinkKey6.
+                appendFields(out, {numberField(e), e.word, meaningAt(e, 0), meaningAt(e, 1),
+                                   meaningAt(e, 2), meaningAt(e, 3), "", "", "", e.linkKey1,
+                                   e.linkKey2, "", "", e.cognate});
+                break;
+        }
+    }
+    return out;
+}
+
+std::string RenderQuoteFile(int version, const std::vector<LearningEntry>& entries) {
+    std::string out = "V" + std::to_string(version) + "\r\n";
+    for (const auto& e : entries) {
+        // The reader stops at the first empty field, so link keys can only
+        // follow a full set of four meanings.
+        std::vector<std::string> fields{e.word};
+        for (size_t i = 0; i < e.meanings.size() && i < 4; ++i) fields.push_back(e.meanings[i]);
+        if (e.meanings.size() >= 4 && !e.linkKey1.empty()) {
+            fields.push_back(e.linkKey1);
+            if (!e.linkKey2.empty()) fields.push_back(e.linkKey2);
+        }
+        appendFields(out, fields);
+    }
+    return out;
+}
+
+int CountLearningWords(const std::vector<LearningEntry>& entries) {
+    int n = 0;
+    for (const auto& e : entries)
+        if (e.number > 0) ++n;
+    return n;
+}
+
+}  // namespace veltara::content

@@ -1,0 +1,73 @@
+#pragma once
+// Builds the shipped learning files from open dictionaries:
+//   TT  the ~3000 most frequent English content words with Japanese meanings
+//   DT  the next ~2400
+//   TJ  ~1000 English phrases and idioms
+//   IT  ~3000 Italian words
+//   ENG_Quote  the English reference list behind the related-word display
+// Everything is decided here, from parsed dictionaries and a frequency list,
+// so that the generator is a pure function of its sources and reproduces the
+// shipped files byte for byte.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/dictd_dictionary.h"
+#include "content/word_frequency.h"
+
+namespace veltara::content {
+
+// One line of a learning file. number 0 marks a reference-only entry (shown as
+// a related word, never asked).
+struct LearningEntry {
+    int number = 0;
+    std::string word;           // headword with markup (homograph digit, "@")
+    std::string pronunciation;  // notation, TT/DT only
+    std::vector<std::string> meanings;  // up to four
+    std::string partOfSpeech;   // one ASCII letter put before each meaning (dropped when shown)
+    std::string linkKey1, linkKey2;
+    std::string cognate;        // IT only: an English word of the same origin
+};
+
+struct WordListSources {
+    const DictdDictionary* englishJapanese = nullptr;
+    const DictdDictionary* italianJapanese = nullptr;
+    const DictdDictionary* italianEnglish = nullptr;
+    std::vector<WordCount> englishFrequencies;
+    // General American IPA of an English word (EspeakAmericanIpa), used to
+    // choose among a word's transcriptions; may be empty.
+    std::function<std::string(std::string_view)> americanIpa;
+};
+
+struct WordListSizes {
+    size_t basic = 3000;      // TT learning words
+    size_t advanced = 2400;   // DT learning words
+    size_t phrases = 1000;    // TJ
+    size_t italian = 3000;    // IT
+    size_t quotes = 7000;     // ENG_Quote entries (at most 7998)
+    size_t derivedPerFile = 600;  // reference-only derived forms per word file
+};
+
+struct WordLists {
+    std::vector<LearningEntry> basic, advanced, phrases, italian, quotes;
+};
+
+WordLists BuildWordLists(const WordListSources& sources, const WordListSizes& sizes);
+
+enum class LearningFileKind { Word, Phrase, Italian };
+
+// The decoded text of a learning file: a version line, one TAB-separated line
+// per entry in the field layout of the kind, CR LF line ends.
+std::string RenderLearningFile(LearningFileKind kind, int version,
+                               const std::vector<LearningEntry>& entries);
+std::string RenderQuoteFile(int version, const std::vector<LearningEntry>& entries);
+
+// Phrase headword markup: the open slot of a phrase ("someone", "one's"),
+// except as its first word, becomes "@", which the trainer shows as "～".
+std::string PhraseMarkup(const std::string& phrase);
+
+// Learning words (numbered lines) and all entries of a list.
+int CountLearningWords(const std::vector<LearningEntry>& entries);
+
+}  // namespace veltara::content

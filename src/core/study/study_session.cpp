@@ -1,0 +1,1066 @@
+#include "study/study_session.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/media.h"
+#include "platform/random.h"
+#include "progress/forecast.h"
+#include "store/records.h"
+#include "study/answer_matching.h"
+#include "study/learning_engine.h"
+#include "study/question_rules.h"
+#include "study/stage_verdicts.h"
+#include "study/tango_bridge.h"
+#include "util/text_file.h"
+
+namespace veltara {
+
+namespace {
+
+const char* kLoadingText = "・・・　学習ファイルを読み込んでいます　・・・";
+const char* kPressKeyText = "何かキーを押すとスタートします　　　　　";
+const char* kQuittingText = "・・・　終了処理中　・・・";
+const char* kQuitQuestion = "Veltara を終了しますか？";
+const char* kOptionClickText = "答えを入力するか、キーボードの１・２・３を押して解答してください。";
+const char* kGlimpseHint = "習熟レベルが偶数の語は、選択肢が非表示となります。　※設定で変更可能";
+const char* kIntransitiveHint = "<v.i.>･･･自動詞";
+
+bool IsAsciiPunctuation(const std::string& text) {
+    if (text.size() != 1) return false;
+    const unsigned char c = static_cast<unsigned char>(text[0]);
+    return c > 0x20 && c < 0x7F && !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+}
+
+}  // namespace
+
+struct StudySession::Impl {
+    explicit Impl(const StudyEnvironment& e)
+        : env(e), clock(*e.clock), random(*e.random), dialogs(*e.dialogs), sound(*e.sound), view(*e.view),
+          mirror(table) {
+        if (e.paths) {
+            paths = *e.paths;
+        } else {
+            paths = StorePaths{ProgramFolder(e.programDir), e.dataDir};
+        }
+        engine.setSink(&mirror);
+        today = clock.now().date;
+    }
+
+    // --- Environment ----------------------------------------------------------
+    StudyEnvironment env;
+    Clock& clock;
+    Random& random;
+    Dialogs& dialogs;
+    SoundOutput& sound;
+    StudyView& view;
+    StorePaths paths;
+
+    // --- Tables of the run and of the current file ---------------------------
+    SiteCatalogue site;
+    Catalogue catalogueData;
+    bool catalogueLoaded = false;
+    StudyQueue queue;
+    CurrentFile current;
+    TUD tud;
+    WordTable table;
+    QuoteList quoteList;
+    bool quotesLoaded = false;
+    LearningEngine engine;
+    TangoMirror mirror;
+    std::vector<AnswerKey> answerKeys;
+    Date today;
+    int windowTop = 0, windowLeft = 0, etymologyTop = 0, etymologyLeft = 0;
+
+    // --- Flags and per-file values -------------------------------------------
+    StudyFlags flags;
+    QuestionFlags qflags;
+    bool randomAccepted = false;
+    int remaining = 0;
+    int correctCount = 0;
+    std::vector<int> history;
+    int reactionDelayMs = 2000;
+    int optionWidth = 209;
+    PanelTab activeTab = PanelTab::ForgettingCurve;
+    std::vector<std::string> forecastItems;  // filled once per run
+    int modalDepth = 0;
+
+    // --- Per question ---------------------------------------------------------
+    int currentWord = 0;
+    std::array<int, 3> options{0, 0, 0};
+    int correctOption = 1;
+    int chosenOption = 0;
+    std::u32string typed;
+    bool typing = false;
+    bool previousTyping = false;
+    bool lastLetterHint = false;
+    bool optionsShown = false;
+    bool inAnswerWait = false;
+    bool glimpseVisible = false;
+    std::array<std::string, 3> optionTexts;
+    int levelBefore = 0;
+    int stageAfter = 1;
+    bool lastRight = false;
+    bool haseiNote = false;
+    int gaugeMax = 0;
+    int progress = 0;
+    bool signalCaptionShown = false;
+    int tickAccumulator = 0;
+    int64_t lastGlimpseMs = -1;
+    int reactionMs = -1, tickerMs = -1, ddsdMs = -1;
+
+    // =========================================================================
+    struct ModalGuard {
+        explicit ModalGuard(int& d) : depth(d) { ++depth; }
+        ~ModalGuard() { --depth; }
+        int& depth;
+    };
+
+    bool busy() const { return flags.answerPending || flags.opening || flags.waitingForStart; }
+    bool busyOrOpening() const { return flags.answerPending || flags.opening; }
+    bool userFile() const { return current.IsUserFile(); }
+    bool phrase() const { return IsPhraseFile(current.Code); }
+
+    DayContext dayContext() const {
+        const int32_t t = static_cast<int32_t>(DateToSerial(today));
+        const int32_t n = static_cast<int32_t>(DateToSerial(clock.now().date));
+        return DayContext{t, n};
+    }
+
+    SettingsContext settingsContext() const {
+        SettingsContext c;
+        c.code = current.Code;
+        c.releaseNumber = catalogueData.ReleaseNumber;
+        c.today = today;
+        c.studyWindowTop = windowTop;
+        c.studyWindowLeft = windowLeft;
+        c.etymologyWindowTop = etymologyTop;
+        c.etymologyWindowLeft = etymologyLeft;
+        c.random = &random;
+        return c;
+    }
+
+    RecordContext recordContext(const SettingsContext& sc) {
+        RecordContext r;
+        r.paths = &paths;
+        r.code = current.Code;
+        r.settings = &tud;
+        r.settingsContext = &sc;
+        r.dialogs = &dialogs;
+        r.random = &random;
+        return r;
+    }
+
+    void sync(int w) { StoreStateInTango(engine.word(w), engine.nextCount(w), table[w]); }
+    void syncAll() {
+        for (int w = 1; w <= engine.wordCount(); ++w) sync(w);
+    }
+
+    std::string title(int slot) const { return catalogueData.Slot(slot).Title; }
+    std::string displayWord(int w) const { return DisplayWord(table[w].Word, true, userFile()); }
+    std::string answerText(int w) const {
+        return phrase() ? AnswerForm(table[w].Word, true, current.Code, userFile()) : displayWord(w);
+    }
+
+    void showNorm() {
+        view.setNormText(NormText(tud.Norm, remaining), true);
+    }
+
+    void newStartSignal() {
+        view.setSignal(SignalView{"", "Signal_Start" + std::to_string(random.below(4) + 1), -14});
+    }
+
+    // ========================================================================
+    // Opening a file (the idle step while `opening` is set).
+    void openNextFile() {
+        reactionMs = tickerMs = ddsdMs = -1;
+        if (!catalogueLoaded) {
+            NullSiteDownloader noDownload;  // the start of studying never downloads
+            LoadSiteCatalogue(paths, site, noDownload, true);
+            LoadCatalogue(paths, site, catalogueData);
+            MergeSiteCatalogue(catalogueData, site, false);
+            SaveCatalogue(paths, catalogueData);
+            catalogueLoaded = true;
+            if (catalogueData.FileManager == "ON") {
+                bool quit = false;
+                {
+                    ModalGuard guard(modalDepth);
+                    quit = view.openFileManager();
+                }
+                if (quit) {
+                    flags.quitting = true;
+                    closeFile(false);
+                    return;
+                }
+            }
+            view.setWaitLabelVisible(true);
+            queue = BuildStudyQueue(catalogueData, today, 0);
+        }
+        if (!NextQueuedFile(queue, current, true)) {
+            flags.quitting = true;
+            closeFile(false);
+            return;
+        }
+        flags.userFile = userFile();
+        flags.fileEnded = false;
+        view.setBanner("+++ " + title(current.Slot) + " +++");
+        view.setStatusLine(kLoadingText);
+        if (current.Code == "TT" || current.Code == "DT") {
+            reactionDelayMs = 2000;
+        } else if (phrase()) {
+            optionWidth = 897;
+            reactionDelayMs = 3600;
+        } else if (current.Code == "IT" || userFile()) {
+            optionWidth = 897;
+            reactionDelayMs = 2000;
+        } else {
+            ModalGuard guard(modalDepth);
+            dialogs.information(kUnsupportedFileMessage);
+        }
+
+        if (!flags.quitting) loadFile();
+
+        view.setTopRightDisplay(tud.TopRightDisplay);
+        if (table.TangoTotal <= 2) {
+            {
+                ModalGuard guard(modalDepth);
+                dialogs.information("学習ファイル【 " + title(current.Slot) +
+                                    " 】のデータが少なすぎます。最低でも 3 つのデータがないと起動できません。");
+            }
+            closeFile(false);
+            return;
+        }
+        activeTab = tud.PageIndex >= 0 && tud.PageIndex <= 2 ? static_cast<PanelTab>(tud.PageIndex)
+                                                             : PanelTab::ForgettingCurve;
+        view.setActiveTab(activeTab);
+        view.setWaitLabelVisible(false);
+        view.setPanelEnabled(false);
+        view.applySkin(tud.SkinName);
+
+        if (engine.stageVerdictsPending()) {
+            sound.playSound("NOTICE");
+            const VerdictLists lists = ApplyStageVerdicts(engine, table, current.Slot, userFile());
+            syncAll();
+            {
+                ModalGuard guard(modalDepth);
+                view.openNotice(lists);
+            }
+            sound.playSound("BUTTON");
+            const SettingsContext sc = settingsContext();
+            SaveRecords(recordContext(sc), table);
+        }
+        view.setFileMenus(current.Slot == 7, current.Code == "IT", !userFile());
+
+        remaining = tud.Norm;
+        correctCount = 0;
+        engine.clearDueList();
+        qflags = QuestionFlags{};
+        currentWord = 0;
+        const int first = nextQuestionWord(true);
+        if (first == 0 && !randomAccepted) {
+            closeFile(false);
+            return;
+        }
+        view.setTitleScreenVisible(false);
+        view.selectVoice();
+        view.characterCue(CharacterCue::FileOpened);
+        view.setMenusVisible(true);
+        sound.loadSounds();
+        sound.playSound("OPEN_QUIT");
+        if (tud.SpeechMode == 1) view.speak(" ");
+        view.setStatusLine(kPressKeyText);
+        flags.waitingForStart = true;
+        flags.opening = false;
+    }
+
+    void loadFile() {
+        today = clock.now().date;
+        const SettingsContext sc = settingsContext();
+        if (!quotesLoaded) {
+            try {
+                LoadQuotes(paths, quoteList, catalogueData);
+            } catch (const DataFileError&) {
+                // The quotation list only feeds the related words; study goes on without it.
+            }
+            quotesLoaded = true;
+        }
+        const SettingsLoad settingsLoad = LoadSettings(paths.Data, tud, sc, &dialogs);
+        LearningFileContext lc;
+        lc.paths = &paths;
+        lc.catalogue = &catalogueData;
+        lc.settings = &tud;
+        lc.settingsContext = &sc;
+        lc.dialogs = &dialogs;
+        lc.random = &random;
+        lc.readUserWordFile = env.readUserWordFile;
+        LoadLearningFile(current, table, lc);
+        if (settingsLoad.damaged) ResetRecords(recordContext(sc), table);
+        if (settingsLoad.needsRecordRepair) RepairOldRecords(table, random);
+        std::vector<WordState> states;
+        states.reserve(static_cast<size_t>(std::max(0, table.TangoTotal)));
+        for (int w = 1; w <= table.TangoTotal; ++w) states.push_back(StateFromTango(table[w]));
+        engine.load(std::move(states), dayContext());
+        answerKeys = BuildAnswerKeys(table, current.Code, userFile());
+    }
+
+    // CloseFile(save).
+    void closeFile(bool save) {
+        if (!flags.opening) {
+            view.characterCue(CharacterCue::FileEnded);
+            view.clearQuestion();
+            newStartSignal();
+            view.setCoverVisible(true);
+            glimpseVisible = false;
+            view.setNormText("", false);
+            view.setStatusMarkVisible(false);
+            view.setGauge(std::max(gaugeMax, 1), std::max(gaugeMax, 1));
+            if (!queue.Codes.empty()) {
+                const int next = CodeToSlot(queue.Codes.front());
+                if (next >= 1 && next <= kCatalogueSlots) view.setBanner("+++ " + title(next) + " +++");
+                view.setStatusLine(kLoadingText);
+            }
+            if (save) {
+                const StoredStatistics s = RunEndUpdate(
+                    StoredStatistics{tud.StudyRuns, tud.CorrectRate, tud.TotalAnswered, tud.NormAchieveRate},
+                    tud.Norm, AnsweredThisRun(tud.Norm, remaining), correctCount);
+                tud.CorrectRate = s.correctRate;
+                tud.TotalAnswered = s.totalAnswered;
+                tud.NormAchieveRate = s.normAchieveRate;
+                tud.StudyRuns += 1;
+                tud.PageIndex = static_cast<int>(activeTab);
+                syncAll();
+                const SettingsContext sc = settingsContext();
+                SaveSettings(paths.Data, tud, sc);
+                SaveRecords(recordContext(sc), table);
+                SaveCatalogue(paths, catalogueData);
+            }
+        }
+        if (!flags.quitting && !queue.Codes.empty()) {
+            table.Clear();
+            engine.load({}, dayContext());
+            history.clear();
+            flags.answerPending = false;
+            qflags = QuestionFlags{};
+            flags.fileEnded = false;
+            flags.waitingForStart = false;
+            flags.opening = true;
+            openNextFile();
+            return;
+        }
+        flags.quitting = true;
+        exitProgram();
+    }
+
+    void exitProgram() {
+        flags.answerPending = false;
+        flags.waitingForStart = false;
+        if (!flags.opening) {
+            view.setStatusLine(kQuittingText);
+            view.setTicker("", -16);
+            view.characterCue(CharacterCue::Farewell);
+            if (current.Slot != 8 && !userFile()) {
+                view.setTitleScreenVisible(true);
+                view.setMenusVisible(false);
+            }
+        }
+        flags.finished = true;
+        view.programEnded();
+    }
+
+    // ========================================================================
+    // Question choice with the window's part: random questions and the
+    // no-questions window.
+    int nextQuestionWord(bool startOfFile) {
+        engine.setDay(dayContext());
+        const int w = engine.nextQuestionWord(startOfFile, qflags, currentWord);
+        if (w != 0) return w;
+        if (!randomAccepted) {
+            if (!engine.anyInStage1()) {
+                NoWordsChoice choice;
+                {
+                    ModalGuard guard(modalDepth);
+                    NoWordsModel model = noWordsModel();
+                    choice = view.openNoWords(model);
+                    TDBF& entry = catalogueData.Slot(current.Slot);
+                    entry.PopUpWN = std::clamp(model.threshold, 5, 30);
+                    entry.PopUp = model.popUp ? "ON" : "OFF";
+                    entry.PopUpDate = model.popUpDate;
+                    SaveCatalogue(paths, catalogueData);
+                }
+                if (choice == NoWordsChoice::End) return 0;
+                randomAccepted = true;
+            }
+        }
+        return randomQuestion();
+    }
+
+    int randomQuestion() {
+        const int total = engine.wordCount();
+        auto qualifies = [&](int w) {
+            const WordState& s = engine.word(w);
+            if (s.level == kExcludedLevel) return false;
+            return userFile() || s.stage != 1;
+        };
+        int w = 0;
+        for (int i = 0; i < 10000 && w == 0 && total > 0; ++i) {
+            const int c = random.below(total) + 1;
+            if (qualifies(c)) w = c;
+        }
+        for (int c = 1; c <= total && w == 0; ++c) {
+            if (qualifies(c)) w = c;
+        }
+        if (w == 0) {
+            // Every word is in stage 1 or excluded: any word that is not
+            // excluded may still be asked at random.
+            std::vector<int> open;
+            for (int c = 1; c <= total; ++c) {
+                if (engine.word(c).level != kExcludedLevel) open.push_back(c);
+            }
+            if (open.empty()) return 0;
+            w = open[static_cast<size_t>(random.below(static_cast<int>(open.size())))];
+        }
+        qflags.random = true;
+        return w;
+    }
+
+    NoWordsModel noWordsModel() {
+        NoWordsModel m;
+        m.caption = "+++ " + title(current.Slot) + " +++";
+        const DateTime now = clock.now();
+        const int32_t base = static_cast<int32_t>(DateToSerial(now.date));
+        std::vector<int> counts(kForecastDays + 1, 0);
+        for (int w = 1; w <= engine.wordCount(); ++w) {
+            const WordState& s = engine.word(w);
+            if (s.stage != 2 || s.nextDate == kNoDate) continue;
+            const int64_t i = int64_t{s.nextDate} - base;
+            if (i >= 1 && i <= kForecastDays) ++counts[static_cast<size_t>(i)];
+        }
+        for (int i = 1; i <= kForecastDays; ++i) {
+            m.days.push_back(ForecastDay{FormatDateText(SerialToDate(base + i)), counts[static_cast<size_t>(i)]});
+        }
+        if (forecastItems.empty()) {
+            for (const ForecastDay& d : m.days) forecastItems.push_back(d.dateText + "  " + std::to_string(d.count) + " ");
+        }
+        m.items = forecastItems;
+        const TDBF& entry = catalogueData.Slot(current.Slot);
+        m.popUp = entry.PopUp == "ON";
+        m.threshold = std::clamp(entry.PopUpWN, 5, 30);
+        UpdateNoWordsModel(m, now);
+        return m;
+    }
+
+    // ========================================================================
+    // One question (the question part of the idle step).
+    void requestNextQuestion() {
+        if (flags.answerPending) return;
+        flags.answerPending = true;
+        questionStep();
+    }
+
+    void questionStep() {
+        reactionMs = tickerMs = ddsdMs = -1;
+        if (flags.waitingForStart) {
+            flags.waitingForStart = false;
+            view.setStatusMarkVisible(true);
+            view.clearQuestion();
+            view.setStatusLine("");
+            view.setBanner("");
+        }
+        view.selectVoice();
+        view.setTicker("", -16);
+        haseiNote = false;
+        typed.clear();
+        view.setExclusionMark("○");
+        chosenOption = 0;
+        if (tud.Norm > 0 && remaining == 0) {
+            endOfNorm();
+            return;
+        }
+        remaining -= 1;
+        showNorm();
+        view.setPanelEnabled(false);
+        if (!prepareQuestion()) return;
+        view.setInputText("_");
+        if (flags.quitting) {
+            flags.answerPending = false;
+            finishQuestion();
+            return;
+        }
+        optionsShown = false;
+        view.characterCue(CharacterCue::QuestionShown);
+        if (tud.PRO1 == 1) view.speakWord(currentWord);
+        LearningPanelModel blank;
+        blank.curve = BuildForgettingCurve(table[currentWord], true, stageAfter, tud.SkinName);
+        view.showLearningPanel(blank);
+        gaugeMax = GaugeMaximum(tud.Speed, typing);
+        progress = gaugeMax;
+        view.setGauge(gaugeMax, progress);
+        const SignalStart signal = SignalFor(table[currentWord].AskedCount, qflags.again);
+        sound.playSound(signal.sound);
+        view.setSignal(SignalView{signal.caption, "", signal.fontHeight});
+        signalCaptionShown = true;
+        tickAccumulator = 0;
+        inAnswerWait = true;
+    }
+
+    bool prepareQuestion() {
+        view.clearQuestion();
+        const int w = nextQuestionWord(false);
+        if (w == 0) {
+            flags.answerPending = false;
+            closeFile(false);
+            return false;
+        }
+        const std::array<int, 2> d = ChooseDistractors(table, w, random, userFile());
+        options = {w, d[0], d[1]};
+        currentWord = w;
+        engine.countAsked(w);
+        sync(w);
+        history.push_back(w);
+        if (qflags.again && previousTyping) {
+            typing = true;
+        } else {
+            typing = false;
+            const WordState& s = engine.word(w);
+            if (WantsTyping(tud.Glimpse, tud.EJ, s.stage, s.level)) {
+                const TypingCheck check = CanTypeAnswer(table, answerKeys, w);
+                lastLetterHint = check.lastLetterHint;
+                typing = check.canType;
+            }
+        }
+        previousTyping = typing;
+        correctOption = typing ? 1 : random.below(3) + 1;
+        std::swap(options[0], options[static_cast<size_t>(correctOption - 1)]);
+        QuestionView q;
+        q.wordToMeaning = tud.EJ == 1;
+        q.text = q.wordToMeaning ? displayWord(w) : table[w].MeaningText;
+        q.typing = typing;
+        q.glimpseHint = typing ? kGlimpseHint : "";
+        q.random = qflags.random;
+        q.optionPanelWidth = optionWidth;
+        glimpseVisible = typing;
+        view.showQuestion(q);
+        for (size_t i = 0; i < 3; ++i) {
+            optionTexts[i] = phrase() ? table[options[i]].Word : displayWord(options[i]);
+        }
+        return true;
+    }
+
+    void showOptions() {
+        OptionsView o;
+        if (typing) {
+            o.labels[0] = "    " + TypingMask(answerText(currentWord), phrase(), !phrase() && lastLetterHint);
+        } else if (tud.EJ == 1 && flags.answerPending) {
+            for (size_t i = 0; i < 3; ++i) o.meanings[i] = "        " + table[options[i]].MeaningText;
+        } else {
+            for (size_t i = 0; i < 3; ++i) o.labels[i] = "    " + displayWord(options[i]);
+        }
+        optionsShown = true;
+        view.showOptions(o);
+    }
+
+    // One unit of the answer gauge (a step of the answer wait).
+    void gaugeStep() {
+        progress -= 1;
+        if (!optionsShown && OptionsRevealDue(tud.Wait, tud.Speed, gaugeMax, progress)) showOptions();
+        if (gaugeMax - progress > kSignalQuestionAfter && signalCaptionShown) {
+            signalCaptionShown = false;
+            view.setSignal(SignalView{"", "Signal_Q", -14});
+        }
+        view.setGauge(gaugeMax, std::max(progress, 0));
+        if (progress <= 0) {
+            flags.answerPending = false;
+            return;
+        }
+        if (progress == gaugeMax / 2 && tud.PRO1 != 1) view.characterCue(CharacterCue::HalfTime);
+    }
+
+    // The answer was given (a key cleared answerPending): the wait loop still
+    // finishes its step, then judging follows.
+    void answerGiven() {
+        if (!inAnswerWait) return;
+        gaugeStep();
+        flags.answerPending = false;
+        finishQuestion();
+    }
+
+    void finishQuestion() {
+        inAnswerWait = false;
+        if (flags.quitting) {
+            endFileCommand(true);
+            return;
+        }
+        if (!optionsShown) showOptions();
+        const int w = currentWord;
+        const bool right = (progress > 0 && chosenOption == correctOption) ||
+                           AnswerMatches(table[w].Word, ToU8(typed), current.Code, userFile());
+        // Display after judging.
+        ResultView r;
+        r.typing = typing;
+        r.right = right;
+        for (size_t i = 0; i < 3; ++i) {
+            r.labels[i] = "    " + displayWord(options[i]);
+            r.meanings[i] = "        " + table[options[i]].MeaningText;
+            if (!phrase()) r.pronunciations[i] = " " + table[options[i]].Pronunciation;
+        }
+        if (typing) {
+            r.labels[1].clear();
+            r.labels[2].clear();
+        } else {
+            r.marks[static_cast<size_t>(correctOption - 1)] = OptionMark::Right;
+            r.focusedOption = correctOption;
+            if (chosenOption >= 1 && chosenOption <= 3 && chosenOption != correctOption) {
+                r.marks[static_cast<size_t>(chosenOption - 1)] = OptionMark::Wrong;
+            }
+        }
+        if (table[w].Word.find("_i") != std::string::npos) {
+            r.hints[static_cast<size_t>(correctOption - 1)] = kIntransitiveHint;
+        }
+        levelBefore = engine.word(w).level;
+        judge(right);
+        view.showResult(r);
+        stageAfter = engine.word(w).stage;
+        lastRight = right;
+        tickerMs = activeTab == PanelTab::ForgettingCurve ? 1111 : 1;
+        ddsdMs = 3000;
+        if (tud.Norm > 0 && remaining == 0) sound.playSound("NORM_FIN");
+    }
+
+    void judge(bool right) {
+        const int w = currentWord;
+        engine.setDay(dayContext());
+        if (tud.PRO2 == 1) view.speakWord(w);
+        if (right) {
+            correctCount += 1;
+            view.setSignal(SignalView{"", "Signal_O", -14});
+            const auto outcome = engine.applyAnswer(w, true, qflags, tud.LevelUpOnFirst);
+            sound.playSound(outcome.reachedStage2 ? "MASTER" : "CORRECT");
+            qflags.level6Note = false;
+            qflags.previousAgain = qflags.again;
+            qflags.again = false;
+        } else {
+            sound.playSound("WRONG");
+            view.setSignal(SignalView{"", "Signal_X", -14});
+            engine.countWrong(w);
+            engine.applyAnswer(w, false, qflags, tud.LevelUpOnFirst);
+            const std::string typedText = ToU8(typed);
+            if (!typedText.empty()) wrongWordNote(typedText);
+            qflags.previousAgain = qflags.again;
+            qflags.again = true;
+        }
+        sync(w);
+        reactionMs = reactionDelayMs;
+    }
+
+    // A wrong answer typed as another word of the file: show what it means.
+    void wrongWordNote(const std::string& typedText) {
+        const std::string& code = current.Code;
+        const bool quoteBound = code == "TT" || code == "DT" || code == "ETB" || code == "ETE" || code == "ETU";
+        const int n = std::min(quoteBound ? quoteList.QuoteCount : table.TangoTotal, kWordTableCapacity);
+        for (int c = 1; c <= n; ++c) {
+            const TTango& t = table[c];
+            if (t.Word.empty()) continue;
+            const std::string shown = DisplayWord(t.Word, true, userFile());
+            if (shown != typedText) continue;
+            if (shown == optionTexts[0] || shown == optionTexts[1] || shown == optionTexts[2]) continue;
+            view.setTicker("※ " + typedText + " ･･･ " + t.MeaningText, -12);
+            haseiNote = true;
+            return;
+        }
+    }
+
+    // ========================================================================
+    void endOfNorm() {
+        flags.answerPending = false;
+        if (tud.QRT == 1) {
+            view.setTitleScreenVisible(true);
+            view.setMenusVisible(false);
+            if (history.size() >= 3) {
+                ModalGuard guard(modalDepth);
+                view.openQuickResponse(history);
+            }
+        }
+        flags.fileEnded = true;
+        if (!flags.quitting && !queue.Codes.empty()) {
+            if (tud.ShowEveryTime == 1) {
+                ModalGuard guard(modalDepth);
+                view.openStatus();
+            }
+            if (tud.QRT == 1) {
+                view.setTitleScreenVisible(false);
+                view.setMenusVisible(true);
+            }
+        } else if (tud.QRT != 1 && tud.ShowEveryTime == 1) {
+            ModalGuard guard(modalDepth);
+            view.openStatus();
+        }
+        closeFile(true);
+    }
+
+    // "このファイルを終了"; force skips the busy test (the close box during an answer).
+    void endFileCommand(bool force) {
+        if (!force && busyOrOpening()) return;
+        flags.fileEnded = true;
+        if (tud.ShowEveryTime == 1) {
+            ModalGuard guard(modalDepth);
+            view.openStatus();
+        }
+        closeFile(true);
+    }
+
+    // ========================================================================
+    // Keys.
+    void setTyped(std::u32string text, bool click) {
+        typed = std::move(text);
+        view.setInputText(ToU8(typed) + "_");
+        if (click) view.typingClick();
+    }
+
+    void addText(const std::string& text, bool submit) {
+        if (text.empty()) return;
+        setTyped(typed + ToU32(text), true);
+        if (!submit) return;
+        // Instant submission.
+        const std::string t = ToU8(typed);
+        if (phrase()) {
+            std::array<std::string, 3> words{table[options[0]].Word, table[options[1]].Word, table[options[2]].Word};
+            if (PhraseAnswerMatches(table[currentWord].Word, words, t, current.Code, userFile())) answerGiven();
+            return;
+        }
+        if (AnswerMatches(table[currentWord].Word, t, current.Code, userFile())) {
+            answerGiven();
+            return;
+        }
+        for (size_t i = 0; i < 3; ++i) {
+            if (t != optionTexts[i]) continue;
+            bool insideOther = false;
+            for (size_t j = 0; j < 3; ++j) {
+                if (j != i && optionTexts[j].find(t) != std::string::npos) insideOther = true;
+            }
+            if (!insideOther) {
+                answerGiven();
+                return;
+            }
+        }
+    }
+
+    void glimpse() {
+        if (currentWord == 0) return;
+        const GlimpseTiming g = GlimpseFor(tud.CaG);
+        view.flashGlimpse(answerText(currentWord), g.times, g.ms);
+    }
+
+    void escape() {
+        if (remaining > 0) {
+            bool yes;
+            {
+                ModalGuard guard(modalDepth);
+                yes = dialogs.confirm(kQuitQuestion);
+            }
+            if (!yes) return;
+        }
+        view.clearQuestion();
+        flags.quitting = true;
+        closeFile(true);
+    }
+
+    void changeTab(PanelTab tab) {
+        activeTab = tab;
+        view.setActiveTab(tab);
+        sound.playSound("BUTTON");
+        refreshTab();
+    }
+
+    void refreshTab() {
+        if (busy() || currentWord == 0) return;
+        if (activeTab == PanelTab::ForgettingCurve) {
+            view.showLearningPanel(learningPanel());
+        } else {
+            view.refreshActiveTab(activeTab);
+        }
+    }
+
+    LearningPanelModel learningPanel() const {
+        if (currentWord == 0) return {};
+        PanelAnswer a;
+        a.levelBefore = levelBefore;
+        a.right = lastRight;
+        a.newWord = qflags.newWord;
+        a.previousAgain = qflags.previousAgain;
+        a.random = qflags.random;
+        a.level6Note = qflags.level6Note;
+        a.levelUpOnFirst = tud.LevelUpOnFirst;
+        LearningPanelModel m = BuildLearningPanel(table[currentWord], a, userFile(), phrase(), tud.SkinName);
+        if (activeTab != PanelTab::ForgettingCurve) m.drawCurve = false;
+        return m;
+    }
+
+    void toggleExclusion() {
+        const int w = currentWord;
+        if (w == 0) return;
+        const bool excluding = engine.word(w).level != kExcludedLevel;
+        engine.toggleExclusion(w);
+        if (excluding) ResetWordRecord(table[w], false, random);  // the new star position
+        sync(w);
+        view.setExclusionMark(excluding ? "×" : "○");
+        sound.playSound("BUTTON");
+        qflags.again = false;
+        if (!busy()) view.showLearningPanel(learningPanel());
+    }
+
+    void fireTicker() {
+        if (haseiNote) return;  // the note stays until the next question
+        if (currentWord == 0) return;
+        view.setTicker(TickerText(table, currentWord), phrase() ? -12 : -16);
+        refreshTab();
+        view.setPanelEnabled(true);
+        view.setCoverVisible(false);
+    }
+
+    bool key(const StudyKey& k) {
+        using K = StudyKeyKind;
+        if (modalDepth > 0 || flags.quitting || flags.opening || flags.finished) return false;
+        if ((k.kind == K::HankakuZenkaku || k.kind == K::Up || k.kind == K::Down) && glimpseVisible) {
+            const int64_t now = clock.elapsedMs();
+            if (lastGlimpseMs < 0 || now - lastGlimpseMs >= 200) {
+                lastGlimpseMs = now;
+                glimpse();
+            }
+            return true;
+        }
+        if (k.alt) return false;
+        if (k.kind == K::Meta) return true;
+        if (k.kind == K::Escape && !flags.answerPending) {
+            escape();
+            return true;
+        }
+        if (k.kind == K::Enter) {
+            if (flags.answerPending) {
+                answerGiven();
+            } else {
+                reactionMs = -1;
+                requestNextQuestion();
+            }
+            return true;
+        }
+        if (k.kind == K::Tab && !busy()) {
+            changeTab(static_cast<PanelTab>((static_cast<int>(activeTab) + 1) % 3));
+            return true;
+        }
+        if (k.kind == K::Delete && !busy()) {
+            toggleExclusion();
+            return true;
+        }
+        int option = k.kind == K::Text ? k.optionKey : 0;
+        if (k.kind == K::End) option = 1;
+        if (k.kind == K::Down) option = 2;
+        if (k.kind == K::PageDown) option = 3;
+        if (option >= 1 && option <= 3) {
+            if (typing && flags.answerPending) return true;
+            if (flags.answerPending) {
+                if (k.shift) {
+                    if (k.kind == K::Text) addText(k.text, false);
+                } else {
+                    chosenOption = option;
+                    setTyped(ToU32(std::to_string(option)), false);
+                    answerGiven();
+                }
+            } else {
+                requestNextQuestion();
+            }
+            return true;
+        }
+        if (k.kind == K::Left || k.kind == K::Right) return true;
+        if (tud.EJ == 1) {
+            if (!flags.answerPending) requestNextQuestion();
+            return true;
+        }
+        if (k.kind == K::Backspace) {
+            if (flags.answerPending && !typed.empty()) {
+                std::u32string t = typed;
+                t.pop_back();
+                setTyped(t, true);
+            }
+            return false;
+        }
+        if (k.kind == K::Space) {
+            if (flags.waitingForStart) return false;
+            if (flags.answerPending) {
+                addText(" ", false);
+            } else if (currentWord != 0) {
+                ModalGuard guard(modalDepth);
+                view.openEtymology(currentWord);
+            }
+            return true;
+        }
+        if (k.kind == K::Text && IsAsciiPunctuation(k.text)) {
+            // Symbols type into the answer; between questions they do nothing.
+            if (flags.answerPending) addText(k.text, true);
+            return false;
+        }
+        if (!flags.answerPending) {
+            if (k.kind == K::Control && !busy()) {
+                if (currentWord != 0) view.speakWord(currentWord);
+            } else {
+                requestNextQuestion();
+            }
+            return true;
+        }
+        if (k.kind == K::Text) addText(k.text, true);
+        return true;
+    }
+
+    void tick(int ms) {
+        if (modalDepth > 0 || flags.finished || ms <= 0) return;
+        auto runTimer = [&](int& remainingMs) {
+            if (remainingMs < 0) return false;
+            remainingMs -= ms;
+            if (remainingMs > 0) return false;
+            remainingMs = -1;
+            return true;
+        };
+        if (runTimer(reactionMs)) {
+            view.characterCue(lastRight ? CharacterCue::ReactRight : CharacterCue::ReactWrong);
+        }
+        // With the note of a wrong typed word showing, the ticker does nothing
+        // at all until the next question.
+        if (runTimer(tickerMs)) fireTicker();
+        if (runTimer(ddsdMs)) view.reinitSound();
+        if (!inAnswerWait || !flags.answerPending) return;
+        tickAccumulator += ms;
+        while (tickAccumulator >= StudySession::kGaugeStepMs && inAnswerWait) {
+            tickAccumulator -= StudySession::kGaugeStepMs;
+            if (flags.quitting) flags.answerPending = false;
+            if (flags.answerPending) gaugeStep();
+            if (!flags.answerPending) {
+                finishQuestion();
+                break;
+            }
+        }
+    }
+
+    StatisticsInput statusSnapshot() const {
+        StatisticsInput s;
+        s.code = current.Code;
+        if (current.Slot >= 1 && current.Slot <= kCatalogueSlots) {
+            s.title = catalogueData.Slot(current.Slot).Title;
+            s.wordTotal = catalogueData.Slot(current.Slot).TangoTotal;
+        }
+        if (s.wordTotal <= 0) s.wordTotal = table.TangoTotal;
+        s.norm = tud.Norm;
+        s.remainingNorm = remaining;
+        s.correctThisRun = correctCount;
+        s.fileEnded = flags.fileEnded;
+        s.studyRuns = tud.StudyRuns;
+        s.correctRate = tud.CorrectRate;
+        s.totalAnswered = tud.TotalAnswered;
+        s.normAchieveRate = tud.NormAchieveRate;
+        s.settingsVersion = tud.SettingsVersion;
+        s.levelUpOnFirst = tud.LevelUpOnFirst;
+        s.showEveryTime = tud.ShowEveryTime == 1;
+        s.startDate = tud.StartDate;
+        s.levels = engine.levelCounts();
+        return s;
+    }
+};
+
+// ============================================================================
+
+StudySession::StudySession(const StudyEnvironment& env) : impl_(std::make_unique<Impl>(env)) {
+    impl_->flags.opening = true;
+}
+StudySession::~StudySession() = default;
+
+void StudySession::start() {
+    if (!impl_->flags.opening || impl_->flags.finished) return;
+    impl_->openNextFile();
+}
+bool StudySession::key(const StudyKey& key) { return impl_->key(key); }
+void StudySession::tick(int ms) { impl_->tick(ms); }
+
+void StudySession::glimpseClicked() {
+    if (impl_->glimpseVisible) impl_->glimpse();
+}
+void StudySession::optionButtonClicked(int) {
+    Impl::ModalGuard guard(impl_->modalDepth);
+    impl_->dialogs.information(kOptionClickText);
+}
+void StudySession::exclusionClicked() {
+    if (!impl_->busy()) impl_->toggleExclusion();
+}
+void StudySession::tabChanged(PanelTab tab) { impl_->changeTab(tab); }
+void StudySession::tickerClicked() {
+    impl_->sound.playSound("BUTTON");
+    impl_->activeTab = PanelTab::RelatedWords;
+    impl_->view.setActiveTab(PanelTab::RelatedWords);
+    impl_->refreshTab();
+}
+void StudySession::endFile() { impl_->endFileCommand(false); }
+void StudySession::quitAll() {
+    if (impl_->busyOrOpening()) return;
+    impl_->flags.quitting = true;
+    impl_->endFileCommand(false);
+}
+void StudySession::windowClosed() {
+    Impl& s = *impl_;
+    if (s.flags.finished) return;
+    s.flags.quitting = true;
+    if (s.flags.answerPending && s.inAnswerWait) {
+        s.flags.answerPending = false;
+        s.finishQuestion();  // ends the file as "このファイルを終了"
+        return;
+    }
+    if (s.flags.opening) {
+        s.exitProgram();
+        return;
+    }
+    s.endFileCommand(true);
+}
+
+const StudyFlags& StudySession::flags() const { return impl_->flags; }
+bool StudySession::busy() const { return impl_->busy(); }
+bool StudySession::busyOrOpening() const { return impl_->busyOrOpening(); }
+int StudySession::currentWord() const { return impl_->currentWord; }
+std::string StudySession::currentCode() const { return impl_->current.Code; }
+std::string StudySession::currentTitle() const {
+    const int slot = impl_->current.Slot;
+    return slot >= 1 && slot <= kCatalogueSlots ? impl_->catalogueData.Slot(slot).Title : std::string();
+}
+const std::vector<int>& StudySession::questionHistory() const { return impl_->history; }
+std::string StudySession::typedText() const { return ToU8(impl_->typed); }
+LearningPanelModel StudySession::learningPanel() const { return impl_->learningPanel(); }
+RelatedNode StudySession::relatedTree() const {
+    const Impl& s = *impl_;
+    if (s.currentWord == 0) return {};
+    return BuildRelatedTree(s.table, s.currentWord, s.current.Code, s.current.Slot, s.userFile(), &s.quoteList);
+}
+StatisticsInput StudySession::statusSnapshot() const { return impl_->statusSnapshot(); }
+void StudySession::changeNorm(int newNorm) {
+    Impl& s = *impl_;
+    s.remaining += newNorm - s.tud.Norm;
+    s.tud.Norm = newNorm;
+    s.showNorm();
+}
+TUD& StudySession::settings() { return impl_->tud; }
+Catalogue& StudySession::catalogue() { return impl_->catalogueData; }
+const WordTable& StudySession::wordTable() {
+    impl_->syncAll();
+    return impl_->table;
+}
+const QuoteList& StudySession::quotes() const { return impl_->quoteList; }
+void StudySession::setWindowPositions(int studyTop, int studyLeft, int etymologyTop, int etymologyLeft) {
+    impl_->windowTop = studyTop;
+    impl_->windowLeft = studyLeft;
+    impl_->etymologyTop = etymologyTop;
+    impl_->etymologyLeft = etymologyLeft;
+}
+void StudySession::saveSettings() {
+    Impl& s = *impl_;
+    if (s.current.Code.empty()) return;
+    s.tud.PageIndex = static_cast<int>(s.activeTab);
+    SaveSettings(s.paths.Data, s.tud, s.settingsContext());
+}
+
+}  // namespace veltara

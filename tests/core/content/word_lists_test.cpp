@@ -1,0 +1,158 @@
+#include "content/word_lists.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "content/pronunciation_notation.h"
+#include "content/utf8_text.h"
+#include "content/word_list_files.h"
+#include "store/text_codec.h"
+#include "util/text_file.h"
+
+namespace veltara::content {
+namespace {
+
+const std::filesystem::path kData = VELTARA_TEST_DATA_DIR "/content";
+
+WordListSizes smallSizes() {
+    WordListSizes s;
+    s.basic = 6;
+    s.advanced = 4;
+    s.phrases = 3;
+    s.italian = 4;
+    s.quotes = 12;
+    s.derivedPerFile = 4;
+    return s;
+}
+
+GeneratedWordLists generateFixture() {
+    std::string error;
+    auto generated = GenerateWordLists({kData / "dictd", kData / "frequencies.json", {}}, smallSizes(), error);
+    EXPECT_TRUE(generated) << error;
+    return generated ? *generated : GeneratedWordLists{};
+}
+
+// The generator end to end on an excerpt of the real dictionaries: the
+// disguised files it writes must decode to exactly the reviewed texts in
+// expected/. Set VELTARA_UPDATE_EXPECTED=1 to rewrite them after a deliberate
+// change, then read the diff.
+TEST(WordListGenerator, ReproducesTheReviewedFilesFromTheFixture) {
+    const auto generated = generateFixture();
+    ASSERT_EQ(generated.plainTexts.size(), 5u);
+    const auto out = std::filesystem::temp_directory_path() /
+                     ("veltara_wordlists_" + std::to_string(::getpid()));
+    std::string error;
+    ASSERT_TRUE(WriteWordListFiles(generated, out, {}, error)) << error;
+    const bool update = std::getenv("VELTARA_UPDATE_EXPECTED") != nullptr;
+    for (const auto& [name, text] : generated.plainTexts) {
+        auto disguised = ReadFileBytes(out / name);
+        ASSERT_TRUE(disguised) << name;
+        EXPECT_EQ(disguised->find('\n'), std::string::npos) << name << " must not show line breaks";
+        auto decoded = DecodeText(*disguised);
+        ASSERT_TRUE(decoded) << name;
+        EXPECT_EQ(*decoded, text) << name;
+        const auto expectedFile = kData / "expected" / name;
+        if (update) WriteFileAtomic(expectedFile, text);
+        auto expected = ReadFileBytes(expectedFile);
+        ASSERT_TRUE(expected) << expectedFile;
+        EXPECT_EQ(text, *expected) << name;
+    }
+    std::filesystem::remove_all(out);
+}
+
+TEST(WordListGenerator, ProducesCleanWellFormedEntries) {
+    const auto generated = generateFixture();
+    const WordLists& l = generated.lists;
+    ASSERT_EQ(CountLearningWords(l.basic), 6);
+    ASSERT_EQ(CountLearningWords(l.advanced), 4);
+
+    std::set<std::string> words;
+    auto wordOf = [](const LearningEntry& e) { return e.word; };
+    for (const auto* file : {&l.basic, &l.advanced}) {
+        for (const auto& e : *file) {
+            EXPECT_TRUE(words.insert(wordOf(e)).second) << "twice: " << e.word;
+            EXPECT_FALSE(e.meanings.empty()) << e.word;
+            EXPECT_LE(e.meanings.size(), 4u) << e.word;
+            std::set<std::string> distinct(e.meanings.begin(), e.meanings.end());
+            EXPECT_EQ(distinct.size(), e.meanings.size()) << e.word;
+            for (const auto& m : e.meanings) EXPECT_TRUE(ContainsJapanese(m)) << e.word << ": " << m;
+            if (!e.pronunciation.empty()) {
+                EXPECT_TRUE(TokeniseNotation(e.pronunciation).has_value()) << e.pronunciation;
+            }
+        }
+    }
+    // Function words, inflected forms and unsuitable words are never asked.
+    for (const char* w : {"the", "be", "do", "doing", "years", "cats", "fuck"})
+        EXPECT_EQ(words.count(w), 0u) << w;
+    // Learning words are numbered 1..n in frequency order, reference-only ones follow.
+    EXPECT_EQ(l.basic.front().number, 1);
+    bool inReferences = false;
+    for (const auto& e : l.basic) {
+        if (e.number == 0) {
+            inReferences = true;
+        } else {
+            EXPECT_FALSE(inReferences) << "numbered line after a reference-only line: " << e.word;
+        }
+    }
+    // happiness is tied to happy, wherever each ended up.
+    bool linked = false;
+    for (const auto* file : {&l.basic, &l.advanced, &l.quotes})
+        for (const auto& e : *file)
+            if (e.word == "happiness" && e.linkKey1 == "happy") linked = true;
+    EXPECT_TRUE(linked);
+    EXPECT_EQ(l.phrases.front().word, "give up");  // its words are the most frequent
+    ASSERT_FALSE(l.italian.empty());
+    for (const auto& e : l.italian) EXPECT_TRUE(ContainsJapanese(e.meanings.front())) << e.word;
+}
+
+TEST(WordListGenerator, MarksTheOpenSlotOfPhrases) {
+    EXPECT_EQ(PhraseMarkup("take care of someone"), "take care of @");
+    EXPECT_EQ(PhraseMarkup("make up one's mind"), "make up @ mind");
+    EXPECT_EQ(PhraseMarkup("something else"), "something else");  // not a slot there
+    EXPECT_EQ(PhraseMarkup("give up"), "give up");
+}
+
+TEST(WordListGenerator, RendersTheFieldLayoutOfEachKind) {
+    LearningEntry e;
+    e.number = 7;
+    e.word = "happiness";
+    e.pronunciation = "h[ae!]pin[E]s";
+    e.meanings = {"n幸福", "n幸せ"};
+    e.linkKey1 = "happy";
+    EXPECT_EQ(RenderLearningFile(LearningFileKind::Word, 201, {e}),
+              "V201\r\n7\thappiness\th[ae!]pin[E]s\t\tn幸福\tn幸せ\t\t\thappy\r\n");
+    LearningEntry ref = e;
+    ref.number = 0;
+    ref.linkKey1.clear();
+    EXPECT_EQ(RenderLearningFile(LearningFileKind::Word, 5, {ref}),
+              "V5\r\n\thappiness\th[ae!]pin[E]s\t\tn幸福\tn幸せ\r\n");
+    LearningEntry phrase;
+    phrase.number = 1;
+    phrase.word = "take care of @";
+    phrase.meanings = {"世話をする"};
+    EXPECT_EQ(RenderLearningFile(LearningFileKind::Phrase, 201, {phrase}),
+              "V201\r\n1\ttake care of @\t世話をする\r\n");
+    LearningEntry it;
+    it.number = 2;
+    it.word = "casa";
+    it.meanings = {"n家"};
+    it.cognate = "house";
+    EXPECT_EQ(RenderLearningFile(LearningFileKind::Italian, 201, {it}),
+              "V201\r\n2\tcasa\tn家\t\t\t\t\t\t\t\t\t\t\thouse\r\n");
+    // The quotation reader stops at the first empty field: a link key only
+    // follows four meanings.
+    LearningEntry q;
+    q.word = "happiness";
+    q.meanings = {"n幸福", "n幸せ"};
+    q.linkKey1 = "happy";
+    EXPECT_EQ(RenderQuoteFile(201, {q}), "V201\r\nhappiness\tn幸福\tn幸せ\r\n");
+    q.meanings = {"n1", "n2", "n3", "n4"};
+    EXPECT_EQ(RenderQuoteFile(201, {q}), "V201\r\nhappiness\tn1\tn2\tn3\tn4\thappy\r\n");
+}
+
+}  // namespace
+}  // namespace veltara::content

@@ -1,0 +1,217 @@
+#include "study/study_session.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "platform/random.h"
+#include "store/learning_file.h"
+#include "store/records.h"
+#include "store/settings.h"
+#include "study_fakes.h"
+#include "util/text_file.h"
+
+namespace veltara {
+namespace {
+
+using namespace veltara::testing;
+
+class StudySessionTest : public ::testing::Test {
+protected:
+    void SetUp() override { MakeStudyFolders(program(), data(), kWords); }
+    fs::path program() const { return tmp_.path() / "prog"; }
+    fs::path data() const { return tmp_.path() / "data"; }
+
+    std::unique_ptr<StudySession> makeSession() {
+        StudyEnvironment env;
+        env.programDir = program().string();
+        env.dataDir = data().string();
+        env.clock = &clock_;
+        env.random = &random_;
+        env.dialogs = &dialogs_;
+        env.sound = &sound_;
+        env.view = &view_;
+        return std::make_unique<StudySession>(env);
+    }
+
+    // Answers the pending question: right (by its option key, or typing the
+    // answer), or wrong (Enter without an answer).
+    void answer(StudySession& s, bool right) {
+        ASSERT_TRUE(s.flags().answerPending);
+        if (!right) {
+            s.key(StudyKey::special(StudyKeyKind::Enter));
+            return;
+        }
+        const std::string word = DisplayWord(s.wordTable()[s.currentWord()].Word, true);
+        if (view_.question.typing) {
+            for (char c : word) {
+                if (!s.flags().answerPending) break;
+                s.key(StudyKey::character(std::string(1, c)));
+            }
+            return;
+        }
+        s.tick(13);  // the options show with the first gauge step
+        for (int i = 0; i < 3; ++i) {
+            if (view_.options.labels[static_cast<size_t>(i)] == "    " + word) {
+                s.key(StudyKey::character(std::to_string(i + 1)));
+                return;
+            }
+        }
+        FAIL() << "the word is not among the options";
+    }
+
+    static constexpr int kWords = 40;
+    TempFolder tmp_;
+    FakeClock clock_;
+    SeededRandom random_{7};
+    FakeDialogs dialogs_;
+    RecordingSound sound_;
+    RecordingView view_;
+};
+
+// A whole learning file from its opening to the end of the norm, driven by
+// keys only, then the record and settings files it wrote.
+TEST_F(StudySessionTest, WholeFileFromOpeningToEndOfNorm) {
+    auto s = makeSession();
+    s->start();
+    EXPECT_TRUE(s->flags().waitingForStart);
+    EXPECT_EQ(view_.statusLine, "何かキーを押すとスタートします　　　　　");
+    EXPECT_EQ(view_.fileManagerOpened, 1);
+    const int norm = s->settings().Norm;
+    ASSERT_EQ(norm, 80);
+
+    s->key(StudyKey::character("a"));  // any key starts
+    int asked = 0, rightCount = 0, again = 0;
+    std::vector<int> wrongWords;
+    std::set<int> distinct;
+    while (!s->flags().finished && asked < 500) {
+        if (!s->flags().answerPending) {
+            s->key(StudyKey::special(StudyKeyKind::Enter));
+            continue;
+        }
+        ++asked;
+        if (view_.signal.caption == "再") ++again;
+        distinct.insert(s->currentWord());
+        // Every fifth question answered wrongly; the re-ask then right.
+        const bool right = asked % 5 != 0;
+        if (!right) wrongWords.push_back(s->currentWord());
+        answer(*s, right);
+        if (right) ++rightCount;
+        ASSERT_FALSE(s->flags().answerPending);
+    }
+    EXPECT_TRUE(s->flags().finished);
+    EXPECT_TRUE(view_.ended);
+    EXPECT_EQ(asked, norm);
+    // Each wrong answer is asked again at once (the last question of the norm was wrong: no re-ask).
+    EXPECT_EQ(again, static_cast<int>(wrongWords.size()) - 1);
+    EXPECT_EQ(view_.quickResponse.size(), static_cast<size_t>(norm));  // quick response after the norm
+
+    // The record file: one line per word, the answers counted.
+    const auto lines = ReadRecordFileLines(data() / "record" / "Record_TT.dat");
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kWords));
+    int askedSum = 0, wrongSum = 0, introduced = 0;
+    for (int i = 0; i < kWords; ++i) {
+        TTango t;
+        ParseRecordLine(lines[static_cast<size_t>(i)], t, "Record_TT.dat", i + 1);
+        EXPECT_EQ(lines[static_cast<size_t>(i)].substr(0, 5), TestWord(i + 1));
+        askedSum += t.AskedCount;
+        wrongSum += t.WrongCount;
+        if (t.AskedCount > 0) {
+            ++introduced;
+            if (i + 1 != wrongWords.back()) {
+                EXPECT_GE(t.Level, 1) << t.Word;  // answered right in the end
+            }
+            EXPECT_EQ(t.Stage, 1);
+            EXPECT_GE(t.NextCount, 1);
+            EXPECT_FALSE(t.CountHistory.empty());
+        }
+    }
+    EXPECT_EQ(askedSum, norm);
+    EXPECT_EQ(wrongSum, norm / 5);
+    EXPECT_EQ(introduced, static_cast<int>(distinct.size()));
+    EXPECT_GT(introduced, 20);
+
+    // The statistics written with the settings.
+    TUD saved;
+    SettingsContext sc;
+    sc.code = "TT";
+    sc.random = &random_;
+    LoadSettings(data(), saved, sc, nullptr);
+    EXPECT_EQ(saved.StudyRuns, 1);
+    EXPECT_EQ(saved.TotalAnswered, norm);
+    EXPECT_EQ(saved.CorrectRate, rightCount * 100 / norm);
+    EXPECT_EQ(saved.NormAchieveRate, 100);
+}
+
+TEST_F(StudySessionTest, WrongAnswerIsAskedAgainWithAgainSignal) {
+    auto s = makeSession();
+    s->start();
+    s->key(StudyKey::special(StudyKeyKind::Enter));
+    const int first = s->currentWord();
+    EXPECT_EQ(view_.signal.caption, "初");
+    EXPECT_EQ(sound_.played.back(), "FIRSTTIME");
+    answer(*s, false);
+    EXPECT_EQ(sound_.played.back(), "WRONG");
+    s->key(StudyKey::special(StudyKeyKind::Enter));
+    EXPECT_EQ(s->currentWord(), first);
+    EXPECT_EQ(view_.signal.caption, "再");
+    EXPECT_EQ(sound_.played.back(), "AGAIN");
+    answer(*s, true);
+    EXPECT_EQ(s->wordTable()[first].Level, 1);  // again: +1, not the first-answer gain
+    s->key(StudyKey::special(StudyKeyKind::Enter));
+    EXPECT_NE(s->currentWord(), first);
+}
+
+TEST_F(StudySessionTest, ChoiceKeysShiftTypesAndTimeOutIsWrong) {
+    auto s = makeSession();
+    s->start();
+    s->key(StudyKey::special(StudyKeyKind::Enter));
+    ASSERT_FALSE(view_.question.typing);  // new words are choice questions
+    StudyKey shifted = StudyKey::character("!", true);
+    shifted.optionKey = 1;
+    s->key(shifted);
+    EXPECT_TRUE(s->flags().answerPending);
+    EXPECT_EQ(s->typedText(), "!");
+    // The gauge runs out: speed 700 gives 600 steps of 13 ms.
+    EXPECT_EQ(view_.gaugeMax, 600);
+    s->tick(13 * 600);
+    EXPECT_FALSE(s->flags().answerPending);
+    EXPECT_FALSE(view_.result.right);
+    EXPECT_EQ(sound_.played.back(), "WRONG");
+}
+
+TEST_F(StudySessionTest, EscapeAsksAndQuitsWithSaving) {
+    auto s = makeSession();
+    s->start();
+    s->key(StudyKey::special(StudyKeyKind::Enter));
+    answer(*s, true);
+    dialogs_.confirmAnswer = false;
+    EXPECT_TRUE(s->key(StudyKey::special(StudyKeyKind::Escape)));
+    EXPECT_EQ(dialogs_.confirms, (std::vector<std::string>{"Veltara を終了しますか？"}));
+    EXPECT_FALSE(s->flags().finished);
+    dialogs_.confirmAnswer = true;
+    s->key(StudyKey::special(StudyKeyKind::Escape));
+    EXPECT_TRUE(s->flags().finished);
+    EXPECT_TRUE(fs::exists(data() / "record" / "Record_TT.dat"));
+}
+
+TEST_F(StudySessionTest, KeysAreIgnoredWhileAModalWindowIsOpen) {
+    auto s = makeSession();
+    s->start();
+    // Space while waiting for the first key does nothing at all.
+    EXPECT_FALSE(s->key(StudyKey::special(StudyKeyKind::Space)));
+    EXPECT_TRUE(s->flags().waitingForStart);
+    // Punctuation between questions is not a request for the next question.
+    EXPECT_FALSE(s->key(StudyKey::character("-")));
+    EXPECT_TRUE(s->flags().waitingForStart);
+    // Alt combinations are left to the window.
+    StudyKey alt = StudyKey::character("f");
+    alt.alt = true;
+    EXPECT_FALSE(s->key(alt));
+    EXPECT_TRUE(s->key(StudyKey::character("f")));
+    EXPECT_TRUE(s->flags().answerPending);
+}
+
+}  // namespace
+}  // namespace veltara
