@@ -1,0 +1,81 @@
+// The generated files in data/ as a learner gets them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "content/sound_synth.h"
+#include "content/utf8_text.h"
+#include "speech/pronunciation.h"
+#include "store/text_codec.h"
+#include "util/text_file.h"
+
+namespace veltara::content {
+namespace {
+
+const std::filesystem::path kData = std::filesystem::path(VELTARA_SOURCE_DIR) / "data";
+
+std::vector<std::vector<std::string>> decodedLines(const std::string& name) {
+    std::vector<std::vector<std::string>> rows;
+    auto bytes = ReadFileBytes(kData / "resource" / name);
+    if (!bytes) return rows;
+    auto plain = DecodeText(*bytes);
+    if (!plain) return rows;
+    const auto lines = SplitLines(*plain);
+    for (size_t i = 1; i < lines.size(); ++i) {
+        std::vector<std::string> fields;
+        for (auto f : SplitFields(lines[i])) fields.emplace_back(f);
+        rows.push_back(std::move(fields));
+    }
+    return rows;
+}
+
+TEST(ShippedContent, EveryPronunciationIsDrawable) {
+    for (const char* name : {"TT_enc.dat", "DT_enc.dat"}) {
+        const auto rows = decodedLines(name);
+        ASSERT_GT(rows.size(), 1000u) << name;
+        size_t withPronunciation = 0;
+        for (const auto& f : rows) {
+            ASSERT_GE(f.size(), 5u) << name;
+            const std::string& p = f[2];
+            if (!p.empty()) ++withPronunciation;
+            for (size_t pos = 0; pos < p.size();) {
+                const std::string token = NextPronunciationToken(p, pos);
+                ASSERT_FALSE(token.empty());
+                EXPECT_TRUE(GlyphOfToken(token).has_value()) << f[1] << ": " << token;
+                pos += token.size();
+            }
+        }
+        EXPECT_GT(withPronunciation, rows.size() * 95 / 100) << name;
+    }
+}
+
+TEST(ShippedContent, WordsAreUniqueAndMeaningsJapanese) {
+    const struct {
+        const char* name;
+        size_t firstMeaning;
+    } files[] = {{"TT_enc.dat", 4}, {"DT_enc.dat", 4}, {"TJ_enc.dat", 2}, {"IT_enc.dat", 2}};
+    std::set<std::string> english;
+    for (const auto& file : files) {
+        std::set<std::string> words;
+        for (const auto& f : decodedLines(file.name)) {
+            ASSERT_GT(f.size(), file.firstMeaning) << file.name;
+            EXPECT_TRUE(words.insert(f[1]).second) << file.name << " repeats " << f[1];
+            EXPECT_TRUE(ContainsJapanese(f[file.firstMeaning])) << file.name << " " << f[1];
+            if (file.firstMeaning == 4 && !f[0].empty()) {
+                EXPECT_TRUE(english.insert(f[1]).second) << f[1] << " is asked in two files";
+            }
+        }
+    }
+}
+
+TEST(ShippedContent, SoundFilesMatchTheGenerator) {
+    for (const std::string& name : SoundEffectNames()) {
+        auto bytes = ReadFileBytes(kData / "resource" / (name + ".dat"));
+        ASSERT_TRUE(bytes) << name;
+        EXPECT_EQ(*bytes, EncodeWave(SynthesiseSound(name), kSoundSampleRate)) << name;
+    }
+}
+
+}  // namespace
+}  // namespace veltara::content
