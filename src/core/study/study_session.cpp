@@ -733,17 +733,7 @@ struct StudySession::Impl {
             answerGiven();
             return;
         }
-        for (size_t i = 0; i < 3; ++i) {
-            if (t != optionTexts[i]) continue;
-            bool insideOther = false;
-            for (size_t j = 0; j < 3; ++j) {
-                if (j != i && optionTexts[j].find(t) != std::string::npos) insideOther = true;
-            }
-            if (!insideOther) {
-                answerGiven();
-                return;
-            }
-        }
+        if (TypedOptionSubmits(optionTexts, t)) answerGiven();
     }
 
     void glimpse() {
