@@ -16,6 +16,7 @@ namespace {
 
 struct LexSense {
     std::vector<std::string> glosses;
+    double weight = 1;  // definitions served by this sense's translations
 };
 
 struct LexEntry {
@@ -120,6 +121,10 @@ Lexicon buildLexicon(const DictdDictionary& dict, bool japanese) {
         for (const auto& s : a.senses) {
             if (IsMarginalDefinition(s.definition)) continue;
             LexSense ls;
+            ls.weight = std::max(1, s.definitions);
+            // A sense introduced by a label ("(informal) ...", "(word to
+            // introduce a point)") is a special use, not the word's core.
+            if (!s.definition.empty() && s.definition.front() == '(') ls.weight *= 0.5;
             for (const auto& t : s.translations) {
                 std::optional<std::string> g;
                 if (japanese)
@@ -157,11 +162,12 @@ struct RankedMeaning {
 };
 
 // The meanings of one entry, best first: a meaning given for more senses
-// first, then the more common Japanese word, then the shorter one.
-std::vector<RankedMeaning> rankEntryMeanings(const LexEntry& entry,
+// (weighted by the definitions each serves) first, then the more common
+// Japanese word, then the shorter one.
+std::vector<RankedMeaning> rankEntryMeanings(const LexEntry& entry, const std::vector<const LexEntry*>& all,
                                              const std::unordered_map<std::string, int>& commonness) {
     struct Score {
-        int senses = 0;
+        double senses = 0;
         size_t first = 0;
     };
     std::map<std::string, Score> scores;
@@ -170,7 +176,17 @@ std::vector<RankedMeaning> rankEntryMeanings(const LexEntry& entry,
         for (const auto& g : s.glosses) {
             auto [it, inserted] = scores.try_emplace(g);
             if (inserted) it->second.first = order++;
-            ++it->second.senses;
+            it->second.senses += s.weight;
+        }
+    // A meaning the word's other parts of speech share is central to it
+    // ("right": 右 as adjective, adverb and noun).
+    for (auto& [g, score] : scores)
+        for (const LexEntry* other : all) {
+            if (other == &entry) continue;
+            bool has = false;
+            for (const auto& s : other->senses)
+                has = has || std::find(s.glosses.begin(), s.glosses.end(), g) != s.glosses.end();
+            if (has) score.senses += 0.5;
         }
     std::vector<std::pair<std::string, Score>> list(scores.begin(), scores.end());
     auto common = [&](const std::string& g) {
@@ -197,7 +213,7 @@ std::vector<RankedMeaning> rankMeanings(const std::vector<const LexEntry*>& entr
                                         const std::unordered_map<std::string, int>& commonness,
                                         size_t limit) {
     std::vector<std::vector<RankedMeaning>> perEntry;
-    for (const LexEntry* e : entries) perEntry.push_back(rankEntryMeanings(*e, commonness));
+    for (const LexEntry* e : entries) perEntry.push_back(rankEntryMeanings(*e, entries, commonness));
     std::vector<RankedMeaning> out;
     std::set<std::string> seen;
     auto take = [&](const RankedMeaning& m) {
@@ -392,8 +408,10 @@ public:
             const bool verbForm = endsWith(w, "ed") || endsWith(w, "ing");
             if (verbForm && !hasPos(entries, "n") && !hasPos(entries, "adj") && hasPos(baseEntries, "v"))
                 return true;
-            if (endsWith(w, "s") && hasPos(baseEntries, "n") && entries.size() == 1 &&
-                entries[0]->pos == "n" && meaningsRelated(own, base))
+            // A plural is drilled through its singular, even when the
+            // dictionary gives it a meaning of its own ("curtains").
+            if (endsWith(w, "s") && hasPos(baseEntries, "n") && !hasPos(entries, "v") &&
+                !hasPos(entries, "adj"))
                 return true;
         }
         return false;
@@ -528,7 +546,10 @@ void finishWordFile(const EnglishLexicon& en, std::vector<LearningEntry>& file,
         if (present.count(b)) continue;
         addRef(b, en.derivationBase(b));
     }
-    for (const std::string& w : moreWords) {
+    // Rarer derived forms than this would only puzzle a learner.
+    constexpr size_t kDerivedSearch = 12000;
+    for (size_t k = 0; k < moreWords.size() && k < kDerivedSearch; ++k) {
+        const std::string& w = moreWords[k];
         if (present.count(w)) continue;
         const std::string base = en.derivationBase(w);
         if (!base.empty() && present.count(base)) addRef(w, base);
