@@ -701,20 +701,40 @@ std::vector<LearningEntry> buildItalian(const WordListSources& src, const Englis
         // has is trusted first; if none agrees, the first English
         // translation's own main meanings stand in.
         std::vector<RankedMeaning> ranked = rankMeanings(ce, commonness, 8);
-        std::vector<RankedMeaning> chosen;
-        if (auto it = english.find(c.word); it != english.end()) {
-            std::set<std::string> pivot;
+        // Votes: how many of the word's English translations give each
+        // Japanese meaning ("granturco": corn, maize -> トウモロコシ twice).
+        std::map<std::string, int> votes;
+        std::vector<std::string> translations;
+        if (auto it = english.find(c.word); it != english.end())
             for (const auto& w : it->second)
-                for (const auto& m : rankMeanings(en.content(w), en.commonness(), 8)) pivot.insert(m.text);
-            for (const auto& m : ranked)
-                if (pivot.count(m.text)) chosen.push_back(m);
-            if (chosen.empty())
-                for (const auto& w : it->second) {
-                    if (stopWords().count(w)) continue;
-                    for (const auto& m : rankMeanings(en.content(w), en.commonness(), 2)) chosen.push_back(m);
-                    break;
-                }
-        } else {
+                if (!stopWords().count(w) &&
+                    std::find(translations.begin(), translations.end(), w) == translations.end())
+                    translations.push_back(w);
+        for (const auto& w : translations)
+            for (const auto& m : rankMeanings(en.content(w), en.commonness(), 8)) ++votes[m.text];
+        std::vector<RankedMeaning> chosen;
+        for (const auto& m : ranked)
+            if (votes.count(m.text)) chosen.push_back(m);
+        std::stable_sort(chosen.begin(), chosen.end(), [&](const auto& a, const auto& b) {
+            return votes[a.text] > votes[b.text];
+        });
+        if (chosen.empty() && !translations.empty()) {
+            // Nothing agrees: the meanings several translations share, or the
+            // main meaning of a common English translation, stand in.
+            std::vector<std::pair<std::string, int>> shared;
+            for (const auto& [m, n] : votes)
+                if (n >= 2) shared.push_back({m, n});
+            std::stable_sort(shared.begin(), shared.end(),
+                             [](const auto& a, const auto& b) { return a.second > b.second; });
+            const std::string pos = ce.front()->pos;
+            for (const auto& [m, n] : shared) chosen.push_back(RankedMeaning{m, pos});
+            const auto firstRank = en.ranks().rank(translations.front());
+            if (chosen.empty() && firstRank && *firstRank < 3000) {
+                const auto top = rankMeanings(en.content(translations.front()), en.commonness(), 1);
+                chosen.insert(chosen.end(), top.begin(), top.end());
+            }
+        }
+        if (chosen.empty()) {
             // A bare katakana word for an Italian verb or adjective is almost
             // always a misaligned loanword.
             for (const auto& m : ranked) {
