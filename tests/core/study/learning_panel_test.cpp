@@ -138,3 +138,17 @@ TEST(Ticker, CutAtACommaWhileTooWide) {
 
 }  // namespace
 }  // namespace veltara
+
+namespace veltara {
+namespace {
+
+TEST(CurveHover, ByLevelStageAndPlace) {
+    EXPECT_EQ(CurveHoverAt(0, 1, 100, 100, "_A").picture, "");
+    EXPECT_EQ(CurveHoverAt(99, 1, 100, 100, "_A").picture, "");
+    EXPECT_TRUE(CurveHoverAt(10, 3, 1, 1, "_A").stage3Hint);
+    EXPECT_EQ(CurveHoverAt(3, 1, 100, 100, "_A").picture, "Stage1_A_hint");
+    EXPECT_EQ(CurveHoverAt(7, 2, 773, 100, "_B").picture, "");
+}
+
+}  // namespace
+}  // namespace veltara

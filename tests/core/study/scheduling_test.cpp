@@ -320,6 +320,13 @@ TEST(StageVerdicts, Rows) {
     }
 }
 
+TEST(Dates, DaysSinceCountsTheDayItselfAsOne) {
+    EXPECT_EQ(DaysSince("2024/5/7", Today()), 1);
+    EXPECT_EQ(DaysSince("2024/05/01", Today()), 7);
+    EXPECT_EQ(DaysSince("", Today()), 0);
+    EXPECT_EQ(DaysSince("not a date", Today()), 0);
+}
+
 TEST(Exclusion, ToggleResetsAndBringsBackANewWord) {
     Engine e(3);
     e.next();
