@@ -1,7 +1,6 @@
 // veltara-tool say: speaks a text the way the trainer would for a learning
 // file, into a WAVE file. Handy to hear every voice without the program.
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 
 #include "speech/espeak_synth.h"
@@ -10,6 +9,7 @@
 #include "speech/voice_table.h"
 #include "speech/wave_file.h"
 #include "store/file_codes.h"
+#include "util/text_file.h"
 #include "tool_command.h"
 
 namespace {
@@ -57,11 +57,11 @@ int runSay(const std::vector<std::string>& args) {
         return 1;
     }
     const auto bytes = veltara::MakeWave16(result.samples, uint32_t(result.sampleRate));
-    std::ofstream f(out, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    f.close();
-    if (!f) {
-        std::cerr << "say: cannot write " << out << "\n";
+    try {
+        veltara::WriteFileAtomic(out, std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                                                       bytes.size()));
+    } catch (const std::exception& e) {
+        std::cerr << "say: cannot write " << out << ": " << e.what() << "\n";
         return 1;
     }
     std::cout << "mode " << (spec.mode.empty() ? "(none)" : spec.mode) << ", pitch " << spec.pitch

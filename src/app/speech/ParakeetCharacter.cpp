@@ -216,7 +216,7 @@ ParakeetCharacter::ParakeetCharacter(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::OpenHandCursor);
     timer_.setInterval(kTickMs);
     connect(&timer_, &QTimer::timeout, this, [this] {
-        if (isVisible()) advance(kTickMs);
+        if (isVisible() || parkedHidden_) advance(kTickMs);
     });
     timer_.start();
 }
@@ -229,6 +229,7 @@ bool ParakeetCharacter::load() {
 
 void ParakeetCharacter::unload() {
     stopAll();
+    parkedHidden_ = false;
     QWidget::hide();
     loaded_ = false;
 }
@@ -238,17 +239,32 @@ void ParakeetCharacter::show() {
     raise();
 }
 
-void ParakeetCharacter::hide() { QWidget::hide(); }
+void ParakeetCharacter::hide() {
+    parkedHidden_ = false;
+    QWidget::hide();
+}
 
 void ParakeetCharacter::moveTo(int left, int top) {
     if (top >= 2000) {
-        // Parked: below every screen, however tall the desktop is.
+        // Parked: below every screen, however tall the desktop is. Some window
+        // managers pull windows back onto the screen, so a parked bird is also
+        // taken off the screen; it still "plays" and speaks from there.
         int bottom = 0;
         for (const QScreen* s : QGuiApplication::screens())
             bottom = std::max(bottom, s->virtualGeometry().bottom());
         top = std::max(top, bottom + 50);
+        move(left, top);
+        if (isVisible()) {
+            parkedHidden_ = true;
+            QWidget::hide();
+        }
+        return;
     }
     move(left, top);
+    if (parkedHidden_) {
+        parkedHidden_ = false;
+        show();
+    }
 }
 
 void ParakeetCharacter::playAnimation(const std::string& name) {

@@ -47,6 +47,7 @@ public:
     // The animation playing ("" when resting) and the text in the balloon.
     QString currentAnimation() const { return current_; }
     QString balloonText() const { return balloon_; }
+    bool parked() const { return parkedHidden_; }
     int queuedAnimations() const { return int(queue_.size()); }
     static bool knowsAnimation(const QString& name);
     // Moves the animation clock on (the widget's own timer does this every
@@ -82,6 +83,7 @@ private:
     QString balloon_;
     int balloonLeftMs_ = 0;
     bool loaded_ = false;
+    bool parkedHidden_ = false;  // taken off the screen by parking
     bool dragging_ = false;
     QPoint dragOffset_;
 };

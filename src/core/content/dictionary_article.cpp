@@ -121,6 +121,7 @@ DictionaryArticle ParseDictionaryArticle(std::string_view text) {
             continue;
         }
         if (continuationLine(line)) {
+            if (!article.senses.empty()) ++article.senses.back().definitions;
             inContinuation = true;
             expectDefinition = false;
             continue;

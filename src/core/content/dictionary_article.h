@@ -19,6 +19,10 @@ namespace veltara::content {
 struct ArticleSense {
     std::vector<std::string> translations;  // as written, trimmed, in order
     std::string definition;                 // the source-language definition line
+    // How many definitions share these translations: the source merges the
+    // definitions of one translation table (" 2.", " 3." lines), and a table
+    // serving many definitions is a main sense of the word.
+    int definitions = 1;
 };
 
 struct DictionaryArticle {

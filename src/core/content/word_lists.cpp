@@ -16,6 +16,7 @@ namespace {
 
 struct LexSense {
     std::vector<std::string> glosses;
+    double weight = 1;  // definitions served by this sense's translations
 };
 
 struct LexEntry {
@@ -120,6 +121,10 @@ Lexicon buildLexicon(const DictdDictionary& dict, bool japanese) {
         for (const auto& s : a.senses) {
             if (IsMarginalDefinition(s.definition)) continue;
             LexSense ls;
+            ls.weight = std::max(1, s.definitions);
+            // A sense introduced by a label ("(informal) ...", "(word to
+            // introduce a point)") is a special use, not the word's core.
+            if (!s.definition.empty() && s.definition.front() == '(') ls.weight *= 0.5;
             for (const auto& t : s.translations) {
                 std::optional<std::string> g;
                 if (japanese)
@@ -157,11 +162,12 @@ struct RankedMeaning {
 };
 
 // The meanings of one entry, best first: a meaning given for more senses
-// first, then the more common Japanese word, then the shorter one.
-std::vector<RankedMeaning> rankEntryMeanings(const LexEntry& entry,
+// (weighted by the definitions each serves) first, then the more common
+// Japanese word, then the shorter one.
+std::vector<RankedMeaning> rankEntryMeanings(const LexEntry& entry, const std::vector<const LexEntry*>& all,
                                              const std::unordered_map<std::string, int>& commonness) {
     struct Score {
-        int senses = 0;
+        double senses = 0;
         size_t first = 0;
     };
     std::map<std::string, Score> scores;
@@ -170,7 +176,17 @@ std::vector<RankedMeaning> rankEntryMeanings(const LexEntry& entry,
         for (const auto& g : s.glosses) {
             auto [it, inserted] = scores.try_emplace(g);
             if (inserted) it->second.first = order++;
-            ++it->second.senses;
+            it->second.senses += s.weight;
+        }
+    // A meaning the word's other parts of speech share is central to it
+    // ("right": 右 as adjective, adverb and noun).
+    for (auto& [g, score] : scores)
+        for (const LexEntry* other : all) {
+            if (other == &entry) continue;
+            bool has = false;
+            for (const auto& s : other->senses)
+                has = has || std::find(s.glosses.begin(), s.glosses.end(), g) != s.glosses.end();
+            if (has) score.senses += 0.5;
         }
     std::vector<std::pair<std::string, Score>> list(scores.begin(), scores.end());
     auto common = [&](const std::string& g) {
@@ -197,7 +213,7 @@ std::vector<RankedMeaning> rankMeanings(const std::vector<const LexEntry*>& entr
                                         const std::unordered_map<std::string, int>& commonness,
                                         size_t limit) {
     std::vector<std::vector<RankedMeaning>> perEntry;
-    for (const LexEntry* e : entries) perEntry.push_back(rankEntryMeanings(*e, commonness));
+    for (const LexEntry* e : entries) perEntry.push_back(rankEntryMeanings(*e, entries, commonness));
     std::vector<RankedMeaning> out;
     std::set<std::string> seen;
     auto take = [&](const RankedMeaning& m) {
@@ -392,8 +408,10 @@ public:
             const bool verbForm = endsWith(w, "ed") || endsWith(w, "ing");
             if (verbForm && !hasPos(entries, "n") && !hasPos(entries, "adj") && hasPos(baseEntries, "v"))
                 return true;
-            if (endsWith(w, "s") && hasPos(baseEntries, "n") && entries.size() == 1 &&
-                entries[0]->pos == "n" && meaningsRelated(own, base))
+            // A plural is drilled through its singular, even when the
+            // dictionary gives it a meaning of its own ("curtains").
+            if (endsWith(w, "s") && hasPos(baseEntries, "n") && !hasPos(entries, "v") &&
+                !hasPos(entries, "adj"))
                 return true;
         }
         return false;
@@ -528,7 +546,10 @@ void finishWordFile(const EnglishLexicon& en, std::vector<LearningEntry>& file,
         if (present.count(b)) continue;
         addRef(b, en.derivationBase(b));
     }
-    for (const std::string& w : moreWords) {
+    // Rarer derived forms than this would only puzzle a learner.
+    constexpr size_t kDerivedSearch = 12000;
+    for (size_t k = 0; k < moreWords.size() && k < kDerivedSearch; ++k) {
+        const std::string& w = moreWords[k];
         if (present.count(w)) continue;
         const std::string base = en.derivationBase(w);
         if (!base.empty() && present.count(base)) addRef(w, base);
@@ -632,17 +653,14 @@ std::vector<LearningEntry> buildItalian(const WordListSources& src, const Englis
                     for (const auto& g : s.glosses)
                         if (auto w = EnglishGlossWord(g)) english[head].push_back(*w);
     }
-    // Japanese meaning -> best English frequency rank among the English words
-    // that give it as one of their first meanings.
-    std::unordered_map<std::string, size_t> japaneseRank;
+    // Japanese meaning -> the frequent English words giving it among their
+    // first meanings.
+    std::unordered_map<std::string, std::vector<size_t>> japaneseToEnglish;
     for (const auto& [head, entries] : en.lex()) {
         auto r = en.ranks().rank(head);
-        if (!r || !isPlainLowerWord(head)) continue;
+        if (!r || *r >= 20000 || !isPlainLowerWord(head)) continue;
         const auto ce = contentEntries(en.lex(), head);
-        for (const auto& m : rankMeanings(ce, en.commonness(), 2)) {
-            auto [it, inserted] = japaneseRank.try_emplace(m.text, *r);
-            if (!inserted) it->second = std::min(it->second, *r);
-        }
+        for (const auto& m : rankMeanings(ce, en.commonness(), 4)) japaneseToEnglish[m.text].push_back(*r);
     }
     struct Candidate {
         size_t key;
@@ -659,9 +677,26 @@ std::vector<LearningEntry> buildItalian(const WordListSources& src, const Englis
                 if (!stopWords().count(w))
                     if (auto r = en.ranks().rank(w)) key = std::min(key, *r);
         if (key == SIZE_MAX) {
-            for (const auto& m : rankMeanings(ce, commonness, 2))
-                if (auto it = japaneseRank.find(m.text); it != japaneseRank.end())
-                    key = std::min(key, it->second * 3 + 3000);
+            // Without an English translation a word is taken only when two of
+            // its Japanese meanings point at the same English word: a lone
+            // meaning is too often a misalignment ("nespola" -> 爆発).
+            std::map<size_t, int> support;
+            for (const auto& m : rankMeanings(ce, commonness, 6))
+                if (auto it = japaneseToEnglish.find(m.text); it != japaneseToEnglish.end()) {
+                    std::set<size_t> once(it->second.begin(), it->second.end());
+                    for (size_t r : once) ++support[r];
+                }
+            for (const auto& [r, n] : support)
+                if (n >= 2) key = std::min(key, r * 3 + 3000);
+            // A single meaning is trusted when it names one common English
+            // word and nothing else (雨 is "rain" and only "rain").
+            if (key == SIZE_MAX) {
+                const auto top = rankMeanings(ce, commonness, 1);
+                if (!top.empty())
+                    if (auto it = japaneseToEnglish.find(top.front().text);
+                        it != japaneseToEnglish.end() && it->second.size() == 1 && it->second.front() < 5000)
+                        key = it->second.front() * 3 + 6000;
+            }
         }
         if (key == SIZE_MAX) continue;
         candidates.push_back({key, head});
@@ -680,20 +715,40 @@ std::vector<LearningEntry> buildItalian(const WordListSources& src, const Englis
         // has is trusted first; if none agrees, the first English
         // translation's own main meanings stand in.
         std::vector<RankedMeaning> ranked = rankMeanings(ce, commonness, 8);
-        std::vector<RankedMeaning> chosen;
-        if (auto it = english.find(c.word); it != english.end()) {
-            std::set<std::string> pivot;
+        // Votes: how many of the word's English translations give each
+        // Japanese meaning ("granturco": corn, maize -> トウモロコシ twice).
+        std::map<std::string, int> votes;
+        std::vector<std::string> translations;
+        if (auto it = english.find(c.word); it != english.end())
             for (const auto& w : it->second)
-                for (const auto& m : rankMeanings(en.content(w), en.commonness(), 8)) pivot.insert(m.text);
-            for (const auto& m : ranked)
-                if (pivot.count(m.text)) chosen.push_back(m);
-            if (chosen.empty())
-                for (const auto& w : it->second) {
-                    if (stopWords().count(w)) continue;
-                    for (const auto& m : rankMeanings(en.content(w), en.commonness(), 2)) chosen.push_back(m);
-                    break;
-                }
-        } else {
+                if (!stopWords().count(w) &&
+                    std::find(translations.begin(), translations.end(), w) == translations.end())
+                    translations.push_back(w);
+        for (const auto& w : translations)
+            for (const auto& m : rankMeanings(en.content(w), en.commonness(), 8)) ++votes[m.text];
+        std::vector<RankedMeaning> chosen;
+        for (const auto& m : ranked)
+            if (votes.count(m.text)) chosen.push_back(m);
+        std::stable_sort(chosen.begin(), chosen.end(), [&](const auto& a, const auto& b) {
+            return votes[a.text] > votes[b.text];
+        });
+        if (chosen.empty() && !translations.empty()) {
+            // Nothing agrees: the meanings several translations share, or the
+            // main meaning of a common English translation, stand in.
+            std::vector<std::pair<std::string, int>> shared;
+            for (const auto& [m, n] : votes)
+                if (n >= 2) shared.push_back({m, n});
+            std::stable_sort(shared.begin(), shared.end(),
+                             [](const auto& a, const auto& b) { return a.second > b.second; });
+            const std::string pos = ce.front()->pos;
+            for (const auto& [m, n] : shared) chosen.push_back(RankedMeaning{m, pos});
+            const auto firstRank = en.ranks().rank(translations.front());
+            if (chosen.empty() && firstRank && *firstRank < 3000) {
+                const auto top = rankMeanings(en.content(translations.front()), en.commonness(), 1);
+                chosen.insert(chosen.end(), top.begin(), top.end());
+            }
+        }
+        if (chosen.empty()) {
             // A bare katakana word for an Italian verb or adjective is almost
             // always a misaligned loanword.
             for (const auto& m : ranked) {

@@ -110,10 +110,25 @@ EspeakVoice EspeakVoiceFor(const VoiceSpec& voice) {
         out.variant = kFemale[index % 5];
     else
         out.variant = kMale[index % 8];
-    // espeak-ng's pitch runs 0..100 around a base that the variant already
-    // sets; this keeps the table's order and spread: 50 Hz is the bottom,
-    // 240 Hz the top of the range.
-    if (voice.pitch > 0) out.pitch = std::clamp((voice.pitch - 40) * 100 / 200, 0, 100);
+    // espeak-ng's pitch 0..100 is a relative setting on top of the variant's
+    // base. These are the fundamental frequencies measured (median over a
+    // sentence) at pitch 0, 25, 50, 75 and 100 for a male and a female
+    // variant; the table's hertz are mapped through them, so the voice is
+    // heard close to the pitch the table asks for.
+    static const double kMaleHz[] = {58, 74, 97, 130, 174};
+    static const double kFemaleHz[] = {122, 150, 188, 245, 315};
+    const double* hz = voice.pitch >= 150 ? kFemaleHz : kMaleHz;
+    if (voice.pitch > 0) {
+        double p = 0;
+        if (voice.pitch >= hz[4]) {
+            p = 100;
+        } else if (voice.pitch > hz[0]) {
+            int i = 0;
+            while (i < 3 && voice.pitch > hz[i + 1]) ++i;
+            p = 25.0 * i + 25.0 * (voice.pitch - hz[i]) / (hz[i + 1] - hz[i]);
+        }
+        out.pitch = std::clamp(int(p + 0.5), 0, 100);
+    }
     if (voice.speed > 0) out.rate = std::clamp(voice.speed, 80, 450);
     return out;
 }

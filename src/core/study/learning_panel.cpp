@@ -166,6 +166,19 @@ ForgettingCurveModel BuildForgettingCurve(const TTango& word, bool blank, int st
     return m;
 }
 
+CurveHover CurveHoverAt(int level, int stage, int x, int y, const std::string& skinSuffix) {
+    CurveHover h;
+    if (level == 0 || level == kExcludedLevel) return h;
+    if (stage == 3) {
+        h.stage3Hint = true;
+        return h;
+    }
+    if (x >= 74 && x <= 772 && y >= 49 && y <= 147) {
+        h.picture = "Stage" + std::to_string(stage) + skinSuffix + "_hint";
+    }
+    return h;
+}
+
 namespace {
 
 std::string EntryText(const std::string& word, const std::string& meanings, bool userFile) {

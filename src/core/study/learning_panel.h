@@ -74,6 +74,16 @@ LearningPanelModel BuildLearningPanel(const TTango& word, const PanelAnswer& ans
 // by the word's stage or the stage stored after the previous judging.
 ForgettingCurveModel BuildForgettingCurve(const TTango& word, bool blank, int storedStage, const std::string& skin);
 
+// The hint picture under the mouse over the forgetting curve: nothing for a
+// new or excluded word; the stage-3 hint text for stage 3; otherwise, inside
+// the curve area, the bitmap "Stage<n><skin suffix>_hint".
+struct CurveHover {
+    bool stage3Hint = false;
+    std::string picture;  // empty: keep the curve
+};
+CurveHover CurveHoverAt(int level, int stage, int x, int y, const std::string& skinSuffix);
+inline const char* kStage3HintText = "※ Stage 1～2 における成績に基づいて、適切な頻度で出題されます";
+
 // BuildRelatedTree for word w of the current file.
 RelatedNode BuildRelatedTree(const WordTable& table, int w, const std::string& code, int slot, bool userFile,
                              const QuoteList* quotes);

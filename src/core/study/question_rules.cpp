@@ -97,6 +97,18 @@ std::array<int, 2> ChooseDistractors(const WordTable& table, int w, Random& rand
     return {op2, op3};
 }
 
+bool TypedOptionSubmits(const std::array<std::string, 3>& optionTexts, const std::string& typed) {
+    for (size_t i = 0; i < 3; ++i) {
+        if (typed != optionTexts[i]) continue;
+        bool insideOther = false;
+        for (size_t j = 0; j < 3; ++j) {
+            if (j != i && optionTexts[j].find(typed) != std::string::npos) insideOther = true;
+        }
+        if (!insideOther) return true;
+    }
+    return false;
+}
+
 int GaugeMaximum(int speed, bool typing) { return typing ? speed + 400 : speed - 100; }
 
 bool OptionsRevealDue(int wait, int speed, int maximum, int progress) {

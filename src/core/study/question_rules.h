@@ -42,6 +42,10 @@ bool WantsTyping(int glimpse, int ej, int stage, int level);
 // than drawing for ever.
 std::array<int, 2> ChooseDistractors(const WordTable& table, int w, Random& random, bool userFile);
 
+// The instant submission by a typed option: the text equals one option's
+// text and occurs inside neither of the other two.
+bool TypedOptionSubmits(const std::array<std::string, 3>& optionTexts, const std::string& typed);
+
 // Time gauge.
 int GaugeMaximum(int speed, bool typing);
 bool OptionsRevealDue(int wait, int speed, int maximum, int progress);

@@ -733,17 +733,7 @@ struct StudySession::Impl {
             answerGiven();
             return;
         }
-        for (size_t i = 0; i < 3; ++i) {
-            if (t != optionTexts[i]) continue;
-            bool insideOther = false;
-            for (size_t j = 0; j < 3; ++j) {
-                if (j != i && optionTexts[j].find(t) != std::string::npos) insideOther = true;
-            }
-            if (!insideOther) {
-                answerGiven();
-                return;
-            }
-        }
+        if (TypedOptionSubmits(optionTexts, t)) answerGiven();
     }
 
     void glimpse() {
@@ -1056,6 +1046,24 @@ void StudySession::setWindowPositions(int studyTop, int studyLeft, int etymology
     impl_->etymologyTop = etymologyTop;
     impl_->etymologyLeft = etymologyLeft;
 }
+GoalSimulationInput StudySession::simulationInput(int goalLevel, const SimulationParameters& parameters) const {
+    const Impl& s = *impl_;
+    GoalSimulationInput in;
+    in.words = s.engine.snapshot();
+    in.dueList.assign(s.engine.dueList().begin(), s.engine.dueList().end());
+    in.again = s.qflags.again;
+    in.currentWord = s.currentWord;
+    const DayContext day = s.dayContext();
+    in.today = day.today;
+    in.now = day.now;
+    in.goalLevel = goalLevel;
+    in.correctRate = parameters.correctRate;
+    in.dailyQuestions = parameters.dailyQuestions;
+    in.levelUpOnFirst = parameters.levelUpOnFirst;
+    in.wordTotal = s.statusSnapshot().wordTotal;
+    return in;
+}
+
 void StudySession::saveSettings() {
     Impl& s = *impl_;
     if (s.current.Code.empty()) return;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "progress/goal_simulation.h"
 #include "progress/statistics.h"
 #include "store/catalogue.h"
 #include "store/folders.h"
@@ -113,6 +114,10 @@ public:
     void setWindowPositions(int studyTop, int studyLeft, int etymologyTop, int etymologyLeft);
     // Saves the settings of the open file now (the preferences window's OK).
     void saveSettings();
+    // A copy of the open file's learning state for the goal simulation (the
+    // records, the due list, the current question's again flag), with P, Q
+    // and the level rise of the parameters. Run it on any thread.
+    GoalSimulationInput simulationInput(int goalLevel, const SimulationParameters& parameters) const;
 
     // Time gauge step, exposed for windows that want to draw it smoothly.
     static constexpr int kGaugeStepMs = 13;

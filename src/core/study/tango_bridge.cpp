@@ -16,6 +16,11 @@ int32_t DateTextSerial(const std::string& text) {
     return d ? static_cast<int32_t>(DateToSerial(*d)) : kNoDate;
 }
 
+int DaysSince(const std::string& dateText, int32_t todaySerial) {
+    const int32_t d = DateTextSerial(dateText);
+    return d == kNoDate ? 0 : todaySerial - d + 1;
+}
+
 namespace {
 
 int EntriesIn(const std::string& history) {

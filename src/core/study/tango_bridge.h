@@ -17,6 +17,9 @@ void StoreStateInTango(const WordState& s, int32_t nextCount, TTango& t);
 // "2024/5/7", or empty for kNoDate.
 std::string DateSerialText(int32_t serial);
 int32_t DateTextSerial(const std::string& text);
+// DaysSince: whole days from the date of the text to today, plus 1 (the day
+// itself counts as day 1); 0 for a text that is not a date.
+int DaysSince(const std::string& dateText, int32_t todaySerial);
 
 class TangoMirror final : public HistorySink {
 public:

@@ -113,12 +113,27 @@ TEST(Parakeet, QueueStopAndBalloon) {
 TEST(Parakeet, MovesAndParksBelowEveryScreen) {
     app();
     ParakeetCharacter bird;
+    bird.show();
     bird.moveTo(630, 90);
     EXPECT_EQ(bird.pos(), QPoint(630, 90));
     bird.moveTo(630, 2000);
     EXPECT_GE(bird.y(), 2000);
     for (const QScreen* s : QGuiApplication::screens())
         EXPECT_FALSE(s->virtualGeometry().intersects(bird.frameGeometry()));
+    EXPECT_FALSE(bird.isVisible());
+    EXPECT_TRUE(bird.parked());
+    // Parked, it still plays (and could speak) off screen.
+    bird.playAnimation("Greet");
+    bird.advance(100);
+    EXPECT_EQ(bird.currentAnimation(), "Greet");
+    bird.moveTo(640, 100);
+    EXPECT_TRUE(bird.isVisible());
+    EXPECT_EQ(bird.pos(), QPoint(640, 100));
+    // A hidden bird stays hidden when it is moved back.
+    bird.hide();
+    bird.moveTo(630, 2000);
+    bird.moveTo(630, 90);
+    EXPECT_FALSE(bird.isVisible());
 }
 
 }  // namespace

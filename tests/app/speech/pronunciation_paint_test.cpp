@@ -78,7 +78,9 @@ TEST(PronunciationPaint, EveryGlyphHasInkAndAFittingWidth) {
 
 TEST(PronunciationPaint, WordsAreDrawnInTheSkinColourOnClearPaper) {
     app();
-    const char* words[] = {"[k[n]] k[ae!]t", "[E]b[A!]ut", "pr[E]n[A2!2]nsi[e!]i[S][E]n",
+    // The first five are as the shipped word file writes them (know, get, right, think, good).
+    const char* words[] = {"no[U]", "g[E3]t", "r[a!]it", "[T][I][N]k", "g[U]d",
+                           "[k[n]] k[ae!]t", "[E]b[A!]ut", "pr[E]n[A2!2]nsi[e!]i[S][E]n",
                            "[O_A!_k0]f[E()]n", "[k[adv]] [A!]lm[O]st"};
     QImage sheet(680, 26 * int(std::size(words)), QImage::Format_ARGB32_Premultiplied);
     sheet.fill(Qt::white);

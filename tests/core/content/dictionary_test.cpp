@@ -49,6 +49,8 @@ TEST(DictionaryArticle, ParsesHeaderSensesAndMergedDefinitions) {
     ASSERT_EQ(a.senses.size(), 3u);
     EXPECT_EQ(a.senses[1].translations, (std::vector<std::string>{"銀行", "バンク"}));
     EXPECT_EQ(a.senses[1].definition, "institution");
+    EXPECT_EQ(a.senses[1].definitions, 2);  // "institution" and "branch office"
+    EXPECT_EQ(a.senses[0].definitions, 1);
     EXPECT_EQ(a.senses[2].translations, (std::vector<std::string>{"岸", "バンク"}));
 
     const auto single = ParseDictionaryArticle("a few //ə ˈfjuː// <determiner>\n数個, 幾つか\nsmall number\n");

@@ -7,6 +7,7 @@
 #include "content/sound_synth.h"
 #include "content/utf8_text.h"
 #include "speech/pronunciation.h"
+#include "store/catalogue.h"
 #include "store/text_codec.h"
 #include "util/text_file.h"
 
@@ -67,6 +68,35 @@ TEST(ShippedContent, WordsAreUniqueAndMeaningsJapanese) {
             }
         }
     }
+}
+
+// A first run reads the bundled site catalogue: it must name the shipped files
+// with their real totals, and the file switched on by default must be there.
+TEST(ShippedContent, BundledSiteCatalogueDescribesTheShippedFiles) {
+    SiteCatalogue site;
+    ReadSiteCatalogue(kData / "site" / "Programs" / "FileInfo_SITE.dat", site);
+    const struct {
+        int slot;
+        const char* code;
+        const char* file;
+    } shipped[] = {{6, "TT", "TT_enc.dat"}, {7, "TJ", "TJ_enc.dat"}, {8, "IT", "IT_enc.dat"}, {27, "DT", "DT_enc.dat"}};
+    for (const auto& s : shipped) {
+        const TDBF& e = site.Entries[static_cast<size_t>(s.slot)];
+        EXPECT_EQ(e.Code, s.code);
+        EXPECT_GT(e.Version, 0) << s.code;
+        const auto rows = decodedLines(s.file);
+        int numbered = 0;
+        for (const auto& f : rows)
+            if (!f[0].empty()) ++numbered;
+        EXPECT_EQ(e.TangoTotal, numbered) << s.code;
+        EXPECT_EQ(e.DBTangoTotal, static_cast<int>(rows.size())) << s.code;
+        EXPECT_TRUE(ContainsJapanese(e.Title)) << s.code;
+    }
+    EXPECT_EQ(site.Entries[6].Title, "英単語 3000");
+    auto defaultOn = ReadFileBytes(kData / "Default_ON.dat");
+    ASSERT_TRUE(defaultOn);
+    EXPECT_EQ(defaultOn->substr(0, 2), site.Entries[6].Code);
+    EXPECT_GE(site.QuoteVersion, 201);
 }
 
 TEST(ShippedContent, SoundFilesMatchTheGenerator) {

@@ -55,7 +55,9 @@ TEST(WordListGenerator, ReproducesTheReviewedFilesFromTheFixture) {
         auto decoded = DecodeText(*disguised);
         ASSERT_TRUE(decoded) << name;
         EXPECT_EQ(*decoded, text) << name;
-        const auto expectedFile = kData / "expected" / name;
+        std::string plainName = name;
+        plainName.replace(plainName.find("_enc.dat"), 8, ".txt");
+        const auto expectedFile = kData / "expected" / plainName;
         if (update) WriteFileAtomic(expectedFile, text);
         auto expected = ReadFileBytes(expectedFile);
         ASSERT_TRUE(expected) << expectedFile;

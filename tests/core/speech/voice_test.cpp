@@ -77,8 +77,8 @@ TEST(VoiceTable, EveryModeHasAnEspeakVoiceAndTheTwoOfALanguageDiffer) {
             if (other.language != row.language || std::string(other.mode) == row.mode) continue;
             const auto b = EspeakVoiceFor(*LookUpVoiceMode(other.mode));
             EXPECT_TRUE(a.variant != b.variant || a.pitch != b.pitch) << row.mode << " " << other.mode;
-            // A higher table pitch never becomes a lower engine pitch.
-            if (row.pitch > other.pitch) {
+            // Within one kind of variant a higher table pitch never becomes a lower engine pitch.
+            if (row.pitch > other.pitch && a.variant[0] == b.variant[0]) {
                 EXPECT_GE(a.pitch, b.pitch);
             }
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "platform/random.h"
@@ -211,6 +212,124 @@ TEST_F(StudySessionTest, KeysAreIgnoredWhileAModalWindowIsOpen) {
     EXPECT_FALSE(s->key(alt));
     EXPECT_TRUE(s->key(StudyKey::character("f")));
     EXPECT_TRUE(s->flags().answerPending);
+}
+
+// Record lines: word i new, except where `line` gives its fields 2..15.
+std::string RecordFile(int words, const std::map<int, std::string>& special) {
+    std::string text = "\xEF\xBB\xBF";
+    for (int i = 1; i <= words; ++i) {
+        const auto it = special.find(i);
+        text += TestWord(i) + "\t" +
+                (it != special.end() ? it->second : std::string("1\t\t0\t\t0\t0\t0\t0\t0\t0\t\t5\t5\tFALSE")) + "\r\n";
+    }
+    return text;
+}
+
+TEST_F(StudySessionTest, VerdictsAtOpeningAreListedAndSavedAtOnce) {
+    // Word 1 ran past the stage-1 limit; word 2 passed 800 days at level 10.
+    WriteFile(data() / "record" / "Record_TT.dat",
+              RecordFile(kWords, {{1, "1\t0[1]\t1\t\t0\t9\t3\t0\t1\t1\t\t5\t5\tTRUE"},
+                                  {2, "2\t\t0\t2022/1/1[6]2024/4/1[10]\t2\t9\t3\t0\t10\t0\t2024/9/1\t5\t5\tFALSE"}}));
+    auto s = makeSession();
+    s->start();
+    ASSERT_EQ(view_.notices.size(), 1u);
+    const VerdictLists& l = view_.notices[0];
+    EXPECT_EQ(l.failed, (std::vector<VerdictEntry>{{" 【Stage 1】 kabaa （ 意味1 ）", 2}}));
+    EXPECT_EQ(l.passed, (std::vector<VerdictEntry>{{" 【Level 10】 kacaa （ 意味2 ）", 2}}));
+    EXPECT_TRUE(l.lapsed.empty());
+    // Written before the first question.
+    const auto lines = ReadRecordFileLines(data() / "record" / "Record_TT.dat");
+    TTango w1, w2;
+    ParseRecordLine(lines[0], w1, "r", 1);
+    ParseRecordLine(lines[1], w2, "r", 2);
+    EXPECT_EQ(w1.Level, 0);
+    EXPECT_EQ(w1.ResetCount, 1);
+    EXPECT_EQ(w1.AskedCount, 9);
+    EXPECT_FALSE(w1.Lapsed);
+    EXPECT_EQ(w2.Stage, 3);
+    EXPECT_EQ(w2.NextDate, "2024/5/7");
+    // The promoted word is due today: it is the first question.
+    s->key(StudyKey::special(StudyKeyKind::Enter));
+    EXPECT_EQ(s->currentWord(), 2);
+}
+
+TEST_F(StudySessionTest, EvenLevelWordIsATypingQuestion) {
+    // Word 3 at level 2 has waited longer than its interval: due at the first choice.
+    WriteFile(data() / "record" / "Record_TT.dat",
+              RecordFile(kWords, {{3, "1\t0[1]16[2]\t2\t\t0\t2\t0\t0\t2\t60\t\t5\t5\tFALSE"}}));
+    auto s = makeSession();
+    s->start();
+    s->key(StudyKey::special(StudyKeyKind::Enter));
+    ASSERT_EQ(s->currentWord(), 3);
+    EXPECT_TRUE(view_.question.typing);
+    EXPECT_EQ(view_.gaugeMax, 1100);
+    s->tick(13);
+    EXPECT_EQ(view_.options.labels[0], "    k****");
+    // The number keys neither answer nor type, with or without Shift.
+    EXPECT_TRUE(s->key(StudyKey::character("1")));
+    StudyKey shifted = StudyKey::character("!", true);
+    shifted.optionKey = 1;
+    EXPECT_TRUE(s->key(shifted));
+    EXPECT_TRUE(s->flags().answerPending);
+    EXPECT_EQ(s->typedText(), "");
+    // The glimpse flashes the answer: 500 / 150 + 3 times, 500 / 400 + 1 ms each.
+    EXPECT_TRUE(s->key(StudyKey::special(StudyKeyKind::HankakuZenkaku)));
+    EXPECT_EQ(view_.glimpses, (std::vector<std::string>{TestWord(3) + "/6/2"}));
+    s->key(StudyKey::special(StudyKeyKind::HankakuZenkaku));  // within 200 ms: ignored
+    EXPECT_EQ(view_.glimpses.size(), 1u);
+    // Typing the word submits it at its last letter.
+    for (char c : TestWord(3).substr(0, 4)) s->key(StudyKey::character(std::string(1, c)));
+    EXPECT_TRUE(s->flags().answerPending);
+    s->key(StudyKey::character("a"));
+    EXPECT_FALSE(s->flags().answerPending);
+    EXPECT_TRUE(view_.result.right);
+    EXPECT_EQ(s->wordTable()[3].Level, 3);
+    EXPECT_EQ(s->wordTable()[3].CountHistory, "0[1]16[2]56[3]");
+}
+
+TEST_F(StudySessionTest, NothingToAskOpensTheNoQuestionsWindowAndEndsTheFile) {
+    std::map<int, std::string> all;
+    for (int i = 1; i <= kWords; ++i) {
+        const std::string next = i <= 12 ? "2024/5/8" : "2024/5/9";  // 12 tomorrow, the rest the day after
+        all[i] = "2\t\t0\t2024/5/1[7]\t1\t3\t0\t0\t7\t0\t" + next + "\t5\t5\tFALSE";
+    }
+    WriteFile(data() / "record" / "Record_TT.dat", RecordFile(kWords, all));
+    auto s = makeSession();
+    s->start();
+    ASSERT_EQ(view_.noWords.size(), 1u);
+    const NoWordsModel& m = view_.noWords[0];
+    EXPECT_EQ(m.days.size(), 180u);
+    EXPECT_EQ(m.days[0].count, 12);
+    EXPECT_EQ(m.days[1].count, kWords - 12);
+    EXPECT_EQ(m.threshold, 10);
+    EXPECT_EQ(m.forecastDay, 1);
+    EXPECT_EQ(m.nextLabel, "次回 ･･･ 明日 ");
+    EXPECT_EQ(m.items[0], "2024/5/8  12 ");
+    // "終了": the file closes unsaved and, with nothing queued, the program ends.
+    EXPECT_TRUE(s->flags().finished);
+    EXPECT_EQ(s->catalogue().Slot(6).PopUpDate, "2024/05/08 10:00:00");
+}
+
+TEST_F(StudySessionTest, RandomQuestionsWhenAccepted) {
+    std::map<int, std::string> all;
+    for (int i = 1; i <= kWords; ++i) {
+        all[i] = "2\t\t0\t2024/5/1[7]\t1\t3\t0\t0\t7\t0\t2024/6/1\t5\t5\tFALSE";
+    }
+    WriteFile(data() / "record" / "Record_TT.dat", RecordFile(kWords, all));
+    view_.noWordsAnswer = NoWordsChoice::RandomQuestions;
+    auto s = makeSession();
+    s->start();
+    ASSERT_TRUE(s->flags().waitingForStart);
+    s->key(StudyKey::special(StudyKeyKind::Enter));
+    EXPECT_TRUE(view_.question.random);
+    const int w = s->currentWord();
+    const int level = s->wordTable()[w].Level;
+    answer(*s, true);
+    EXPECT_EQ(s->wordTable()[w].Level, level);  // random answers change no record
+    EXPECT_EQ(view_.noWords.size(), 1u);        // asked once per run
+    s->key(StudyKey::special(StudyKeyKind::Enter));
+    EXPECT_TRUE(view_.question.random);
+    EXPECT_EQ(view_.noWords.size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,142 @@
+#include "speech/DownloadAgentForm.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "platform/dialogs.h"
+#include "speech/speech_service.h"
+
+namespace veltara {
+
+const char* const kMissingPackagesMessage =
+    "発音機能に必要な部品が見つかりません。\r\n\r\n"
+    "端末で次のコマンドを実行して、音声合成エンジン（espeak-ng）と各国語の音声データを"
+    "インストールしてください。\r\n\r\n"
+    "sudo apt-get install libespeak-ng1 espeak-ng-data";
+
+TDownloadAgentForm::TDownloadAgentForm(const QString& programFolder, Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), programFolder_(programFolder), dialogs_(dialogs), check_(componentsPresent) {
+    setObjectName("DownloadAgentForm");
+    setWindowTitle(QString::fromUtf8("発音機能のインストール"));
+    auto* layout = new QVBoxLayout(this);
+    auto label = [&](const char* text) {
+        auto* l = new QLabel(QString::fromUtf8(text), this);
+        layout->addWidget(l);
+        return l;
+    };
+    label("発音機能の実装のため、以下のファイルをインストールします。");
+    const char* const parts[] = {"(a) The Microsoft Agent core components  [395KB]",
+                                 "(b) SAPI 4.0 runtime support  [824KB]",
+                                 "(c) Text-to-speech engine  [各国別 1～3MB]",
+                                 "(d) Microsoft Agent character  [3240KB]"};
+    for (int i = 0; i < 4; ++i) {
+        label(parts[i]);
+        sGauge[i] = new QProgressBar(this);
+        sGauge[i]->setObjectName(QString("sGauge%1").arg(i + 1));
+        sGauge[i]->setRange(0, 100);
+        layout->addWidget(sGauge[i]);
+    }
+    label("※ 言語追加時は (c) のみダウンロードします");
+    label("（インストール中に確認の画面が表示されますので「Yes」と答えてください）");
+    auto* buttons = new QHBoxLayout;
+    sButton_start = new QPushButton(QString::fromUtf8("インストール開始"), this);
+    sButton_start->setObjectName("sButton_start");
+    sButton_cancel = new QPushButton(QString::fromUtf8("キャンセル"), this);
+    sButton_cancel->setObjectName("sButton_cancel");
+    sButton_fin = new QPushButton(QString::fromUtf8("完了"), this);
+    sButton_fin->setObjectName("sButton_fin");
+    sButton_fin->hide();
+    buttons->addWidget(sButton_start);
+    buttons->addWidget(sButton_cancel);
+    buttons->addWidget(sButton_fin);
+    layout->addLayout(buttons);
+    connect(sButton_start, &QPushButton::clicked, this, &TDownloadAgentForm::sButton_startClick);
+    connect(sButton_cancel, &QPushButton::clicked, this, &TDownloadAgentForm::sButton_cancelClick);
+    connect(sButton_fin, &QPushButton::clicked, this, &TDownloadAgentForm::sButton_finClick);
+}
+
+bool TDownloadAgentForm::componentsPresent() { return SpeechComponentsPresent(6); }
+
+bool TDownloadAgentForm::checkComponents() {
+    if (!check_()) return false;
+    removeInstallerFolder();
+    emit handedOver();
+    return true;
+}
+
+QStringList TDownloadAgentForm::installers() const {
+    QStringList out;
+    const QDir dir(QDir(programFolder_).filePath("SAPI"));
+    for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::Executable, QDir::Name))
+        out << f.absoluteFilePath();
+    return out;
+}
+
+void TDownloadAgentForm::showEvent(QShowEvent* e) {
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    for (auto* g : sGauge) g->setValue(0);
+    sButton_start->setEnabled(true);
+    sButton_cancel->setEnabled(true);
+    sButton_fin->hide();
+    QDialog::showEvent(e);
+}
+
+void TDownloadAgentForm::sButton_startClick() {
+    sButton_start->hide();
+    sButton_start->setEnabled(false);
+    sButton_cancel->hide();
+    sButton_cancel->setEnabled(false);
+    for (auto* g : sGauge) g->show();
+    const QStringList list = installers();
+    if (list.isEmpty()) {
+        dialogs_.information(kMissingPackagesMessage);
+    } else {
+        int step = 0;
+        for (const QString& installer : list) {
+            // Started directly (no shell), one at a time; a failing installer
+            // only ends its own step.
+            QProcess process;
+            process.setProgram(installer);
+            process.setWorkingDirectory(QFileInfo(installer).absolutePath());
+            QEventLoop loop;
+            connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+            connect(&process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError error) {
+                if (error == QProcess::FailedToStart) loop.quit();
+            });
+            process.start();
+            if (process.state() != QProcess::NotRunning) loop.exec();
+            if (step < 4) sGauge[step]->setValue(100);
+            ++step;
+        }
+    }
+    sButton_fin->show();
+}
+
+bool TDownloadAgentForm::removeInstallerFolder() {
+    QDir dir(QDir(programFolder_).filePath("SAPI"));
+    // Nothing to remove is no failure.
+    if (!dir.exists()) return true;
+    return QFile::moveToTrash(dir.absolutePath()) || dir.removeRecursively();
+}
+
+void TDownloadAgentForm::sButton_finClick() {
+    if (!removeInstallerFolder()) dialogs_.information("フォルダの削除に失敗しました。");
+    hide();
+    emit handedOver();
+}
+
+void TDownloadAgentForm::sButton_cancelClick() {
+    hide();
+    emit cancelled();
+}
+
+}  // namespace veltara

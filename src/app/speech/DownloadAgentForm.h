@@ -1,0 +1,60 @@
+#pragma once
+// "発音機能のインストール": the first window of the program. It checks that
+// speech can work (libespeak-ng with its voice data; the parakeet is drawn by
+// the program itself) and shows itself only when something is missing. Its
+// installers are the programs or scripts in SAPI/ of the program folder, run
+// one after the other in name order; with none it tells which Debian packages
+// to install. Afterwards (or at once when all is there) SAPI/ is removed and
+// the window hands over to the program.
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace veltara {
+
+class Dialogs;
+
+extern const char* const kMissingPackagesMessage;
+
+class TDownloadAgentForm final : public QDialog {
+    Q_OBJECT
+public:
+    TDownloadAgentForm(const QString& programFolder, Dialogs& dialogs, QWidget* parent = nullptr);
+
+    // FormCreate: true when everything is present; SAPI/ is then removed and
+    // handedOver() is emitted, and the window is never shown.
+    bool checkComponents();
+    // The check itself (US English voice data, as the trainer speaks English first).
+    static bool componentsPresent();
+    // The installers that would run, in order.
+    QStringList installers() const;
+    // The check can be replaced (tests, other machines).
+    void setComponentCheck(std::function<bool()> check) { check_ = std::move(check); }
+
+signals:
+    void handedOver();  // ExecuteMainProgram
+    void cancelled();   // the program ends
+
+protected:
+    void showEvent(QShowEvent*) override;
+
+private:
+    void sButton_startClick();
+    void sButton_finClick();
+    void sButton_cancelClick();
+    bool removeInstallerFolder();
+
+    QString programFolder_;
+    Dialogs& dialogs_;
+    std::function<bool()> check_;
+    QProgressBar* sGauge[4];
+    QPushButton* sButton_start;
+    QPushButton* sButton_cancel;
+    QPushButton* sButton_fin;
+};
+
+}  // namespace veltara

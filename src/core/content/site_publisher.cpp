@@ -1,0 +1,162 @@
+#include "content/site_publisher.h"
+
+#include <set>
+
+#include "store/file_codes.h"
+#include "store/text_codec.h"
+#include "util/text_file.h"
+
+namespace veltara::content {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<std::string> readPlain(const fs::path& file, std::string& error) {
+    auto bytes = ReadFileBytes(file);
+    if (!bytes) {
+        error = "cannot read " + file.string();
+        return std::nullopt;
+    }
+    auto plain = DecodeText(*bytes);
+    if (!plain) {
+        error = file.string() + " is not a disguised UTF-8 text";
+        return std::nullopt;
+    }
+    return plain;
+}
+
+// The number after the first character of the first line.
+std::optional<int> versionOf(const std::vector<std::string>& lines) {
+    if (lines.empty() || lines[0].size() < 2) return std::nullopt;
+    return TryParseInt(std::string_view(lines[0]).substr(1));
+}
+
+void copyFile(const fs::path& from, const fs::path& to) {
+    auto bytes = ReadFileBytes(from);
+    if (!bytes) throw DataFileError(from, 0, "cannot be read");
+    WriteFileAtomic(to, *bytes);
+}
+
+}  // namespace
+
+std::string ShippedTitle(std::string_view code, int tangoTotal) {
+    const std::string n = std::to_string(tangoTotal);
+    if (code == "TT") return "英単語 " + n;
+    if (code == "DT") return "英単語 発展 " + n;
+    if (code == "TJ") return "英熟語 " + n;
+    if (code == "DJ") return "英熟語 発展 " + n;
+    if (code == "IT") return "イタリア語単語 " + n;
+    return std::string(code) + " " + n;
+}
+
+bool DescribeLearningFile(const fs::path& file, std::string_view code, PublishedFile& out, std::string& error) {
+    auto plain = readPlain(file, error);
+    if (!plain) return false;
+    const auto lines = SplitLines(*plain);
+    auto version = versionOf(lines);
+    if (!version) {
+        error = file.string() + " has no version on its first line";
+        return false;
+    }
+    out = PublishedFile{};
+    out.code = std::string(code);
+    out.slot = CodeToSlot(code);
+    out.version = *version;
+    std::set<int> numbers;
+    int referenceOnly = 0;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        const auto fields = SplitFields(lines[i]);
+        if (!fields[0].empty()) {
+            auto n = TryParseInt(fields[0]);
+            if (!n || *n < 1) {
+                error = file.string() + ": bad entry number on line " + std::to_string(i + 1);
+                return false;
+            }
+            numbers.insert(*n);
+        } else {
+            ++referenceOnly;
+        }
+    }
+    // A number given twice overwrites its entry, so it counts once.
+    out.tangoTotal = static_cast<int>(numbers.size());
+    out.dbTangoTotal = out.tangoTotal + referenceOnly;
+    out.title = ShippedTitle(code, out.tangoTotal);
+    return true;
+}
+
+std::string RenderSiteCatalogue(const std::vector<PublishedFile>& files, int releaseNumber, int quoteVersion) {
+    std::vector<std::string> lines{"Veltara", std::to_string(releaseNumber)};
+    for (int slot = 1; slot <= kMakerSlots; ++slot) {
+        const PublishedFile* f = nullptr;
+        for (const auto& candidate : files)
+            if (candidate.slot == slot) f = &candidate;
+        lines.insert(lines.end(), {"--------", "Code", SlotToCode(slot), "Version",
+                                   std::to_string(f ? f->version : 0), "Title", f ? f->title : "-",
+                                   // Four reserved lines, carried unchanged by the trainer.
+                                   "Reserved1", "", "Reserved2", "", "TangoTotal",
+                                   std::to_string(f ? f->tangoTotal : 0), "DBTangoTotal",
+                                   std::to_string(f ? f->dbTangoTotal : 0)});
+    }
+    lines.insert(lines.end(), {"--------", "ENG_Quote_enc", std::to_string(quoteVersion)});
+    std::string text;
+    for (const auto& l : lines) text += l + "\r\n";
+    return text;
+}
+
+bool PublishSite(const fs::path& programFolder, const fs::path& siteFolder, int releaseNumber,
+                 PublishResult& result, std::string& error) {
+    result = PublishResult{};
+    const fs::path resource = programFolder / "resource";
+    const fs::path programs = siteFolder / "Programs";
+    try {
+        fs::create_directories(programs);
+        for (int slot = 1; slot <= kMakerSlots; ++slot) {
+            const std::string code = SlotToCode(slot);
+            if (code == "NIL") continue;
+            const fs::path file = resource / (code + "_enc.dat");
+            if (!fs::exists(file)) continue;
+            PublishedFile pf;
+            if (!DescribeLearningFile(file, code, pf, error)) return false;
+            copyFile(file, programs / file.filename());
+            result.files.push_back(pf);
+            result.paths.push_back("/Programs/" + file.filename().string());
+        }
+        if (result.files.empty()) {
+            error = "no learning files in " + resource.string();
+            return false;
+        }
+        const fs::path quotes = resource / "ENG_Quote_enc.dat";
+        auto plain = readPlain(quotes, error);
+        if (!plain) return false;
+        auto quoteVersion = versionOf(SplitLines(*plain));
+        if (!quoteVersion) {
+            error = quotes.string() + " has no version on its first line";
+            return false;
+        }
+        copyFile(quotes, programs / quotes.filename());
+        result.paths.push_back("/Programs/ENG_Quote_enc.dat");
+
+        // The weekly photographs, 01 to 52, when the program folder has them.
+        for (int week = 1; week <= 52; ++week) {
+            const std::string name = (week < 10 ? "0" : "") + std::to_string(week) + ".jpg";
+            const fs::path photo = resource / "GG" / name;
+            if (!fs::exists(photo)) continue;
+            const fs::path target = siteFolder / "Images" / "Veltara" / "GG" / name;
+            fs::create_directories(target.parent_path());
+            copyFile(photo, target);
+            result.paths.push_back("/Images/Veltara/GG/" + name);
+        }
+
+        // The catalogue last, so that a site never lists a file it lacks.
+        WriteFileAtomic(programs / "FileInfo_SITE.dat",
+                        RenderSiteCatalogue(result.files, releaseNumber, *quoteVersion));
+        result.paths.push_back("/Programs/FileInfo_SITE.dat");
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace veltara::content

@@ -1,0 +1,54 @@
+// veltara-tool publish-site: lays out the static distribution site (catalogue,
+// learning files, quotation list, weekly photographs) from a program folder.
+#include <iostream>
+
+#include "content/site_publisher.h"
+#include "tool_command.h"
+
+namespace {
+
+int run(const std::vector<std::string>& args) {
+    std::filesystem::path program, out;
+    int release = veltara::content::kShippedReleaseNumber;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == "--program" && hasValue) {
+            program = args[++i];
+        } else if (args[i] == "--out" && hasValue) {
+            out = args[++i];
+        } else if (args[i] == "--release" && hasValue) {
+            try {
+                release = std::stoi(args[++i]);
+            } catch (const std::exception&) {
+                std::cerr << "publish-site: --release needs a number\n";
+                return 2;
+            }
+        } else {
+            std::cerr << "publish-site: unknown argument " << args[i] << "\n";
+            return 2;
+        }
+    }
+    if (program.empty() || out.empty()) {
+        std::cerr << "usage: veltara-tool publish-site --program DIR --out SITE [--release N]\n";
+        return 2;
+    }
+    veltara::content::PublishResult result;
+    std::string error;
+    if (!veltara::content::PublishSite(program, out, release, result, error)) {
+        std::cerr << "publish-site: " << error << "\n";
+        return 1;
+    }
+    for (const auto& f : result.files)
+        std::cout << f.code << " version " << f.version << ": " << f.title << ", " << f.tangoTotal
+                  << " words, " << f.dbTangoTotal << " entries\n";
+    for (const auto& p : result.paths) std::cout << p << "\n";
+    return 0;
+}
+
+const veltara::tool::ToolCommandRegistrar registrar(
+    "publish-site",
+    "publish-site --program DIR --out SITE [--release N]  lay out the static distribution site "
+    "(Programs/FileInfo_SITE.dat, learning files, quotation list, Images/Veltara/GG)",
+    run);
+
+}  // namespace
