@@ -653,17 +653,14 @@ std::vector<LearningEntry> buildItalian(const WordListSources& src, const Englis
                     for (const auto& g : s.glosses)
                         if (auto w = EnglishGlossWord(g)) english[head].push_back(*w);
     }
-    // Japanese meaning -> best English frequency rank among the English words
-    // that give it as one of their first meanings.
-    std::unordered_map<std::string, size_t> japaneseRank;
+    // Japanese meaning -> the frequent English words giving it among their
+    // first meanings.
+    std::unordered_map<std::string, std::vector<size_t>> japaneseToEnglish;
     for (const auto& [head, entries] : en.lex()) {
         auto r = en.ranks().rank(head);
-        if (!r || !isPlainLowerWord(head)) continue;
+        if (!r || *r >= 20000 || !isPlainLowerWord(head)) continue;
         const auto ce = contentEntries(en.lex(), head);
-        for (const auto& m : rankMeanings(ce, en.commonness(), 2)) {
-            auto [it, inserted] = japaneseRank.try_emplace(m.text, *r);
-            if (!inserted) it->second = std::min(it->second, *r);
-        }
+        for (const auto& m : rankMeanings(ce, en.commonness(), 4)) japaneseToEnglish[m.text].push_back(*r);
     }
     struct Candidate {
         size_t key;
@@ -680,9 +677,26 @@ std::vector<LearningEntry> buildItalian(const WordListSources& src, const Englis
                 if (!stopWords().count(w))
                     if (auto r = en.ranks().rank(w)) key = std::min(key, *r);
         if (key == SIZE_MAX) {
-            for (const auto& m : rankMeanings(ce, commonness, 2))
-                if (auto it = japaneseRank.find(m.text); it != japaneseRank.end())
-                    key = std::min(key, it->second * 3 + 3000);
+            // Without an English translation a word is taken only when two of
+            // its Japanese meanings point at the same English word: a lone
+            // meaning is too often a misalignment ("nespola" -> 爆発).
+            std::map<size_t, int> support;
+            for (const auto& m : rankMeanings(ce, commonness, 6))
+                if (auto it = japaneseToEnglish.find(m.text); it != japaneseToEnglish.end()) {
+                    std::set<size_t> once(it->second.begin(), it->second.end());
+                    for (size_t r : once) ++support[r];
+                }
+            for (const auto& [r, n] : support)
+                if (n >= 2) key = std::min(key, r * 3 + 3000);
+            // A single meaning is trusted when it names one common English
+            // word and nothing else (雨 is "rain" and only "rain").
+            if (key == SIZE_MAX) {
+                const auto top = rankMeanings(ce, commonness, 1);
+                if (!top.empty())
+                    if (auto it = japaneseToEnglish.find(top.front().text);
+                        it != japaneseToEnglish.end() && it->second.size() == 1 && it->second.front() < 5000)
+                        key = it->second.front() * 3 + 6000;
+            }
         }
         if (key == SIZE_MAX) continue;
         candidates.push_back({key, head});

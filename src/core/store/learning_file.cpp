@@ -185,7 +185,7 @@ LearningFileLoad ParseLearningText(std::string_view plainText, std::string_view 
     int highest = 0;
     for (size_t li = 1; li < lines.size(); ++li) {
         if (lines[li].empty()) continue;
-        const std::string_view first = lines[li].substr(0, lines[li].find('\t'));
+        const std::string_view first = std::string_view(lines[li]).substr(0, lines[li].find('\t'));
         if (first.empty()) continue;
         numbers[li] = ParseStrictInt(first, fileName, static_cast<int>(li + 1));
         if (WordTable::InRange(numbers[li])) highest = std::max(highest, numbers[li]);

@@ -190,7 +190,7 @@ void ReadRecords(const RecordContext& ctx, WordTable& table, const FirstLetterIn
     for (size_t i = 0; i < lines.size(); ++i) {
         int target = static_cast<int>(i + 1);
         if (byHeadword) {
-            const std::string_view headword = lines[i].substr(0, lines[i].find('\t'));
+            const std::string_view headword = std::string_view(lines[i]).substr(0, lines[i].find('\t'));
             target = byHeadword->Find(headword);
             if (target == 0) continue;  // the word left the user's sheet
         }
