@@ -79,6 +79,8 @@ std::string SimulationDayLine(int day);
 // True when the level counts meet goal level G for a file of `wordTotal` words.
 bool GoalReached(const LevelCounts& levels, int goalLevel, int wordTotal);
 
+// `random` draws the simulated answers; give each run its own generator (it is
+// not shared with the window thread).
 GoalSimulationResult RunGoalSimulation(const GoalSimulationInput& input, Random& random,
                                        const GoalSimulationObserver& observer = {});
 

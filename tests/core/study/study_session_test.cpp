@@ -253,6 +253,40 @@ TEST_F(StudySessionTest, VerdictsAtOpeningAreListedAndSavedAtOnce) {
     EXPECT_EQ(s->currentWord(), 2);
 }
 
+TEST_F(StudySessionTest, EvenLevelWordIsATypingQuestion) {
+    // Word 3 at level 2 has waited longer than its interval: due at the first choice.
+    WriteFile(data() / "record" / "Record_TT.dat",
+              RecordFile(kWords, {{3, "1\t0[1]16[2]\t2\t\t0\t2\t0\t0\t2\t60\t\t5\t5\tFALSE"}}));
+    auto s = makeSession();
+    s->start();
+    s->key(StudyKey::special(StudyKeyKind::Enter));
+    ASSERT_EQ(s->currentWord(), 3);
+    EXPECT_TRUE(view_.question.typing);
+    EXPECT_EQ(view_.gaugeMax, 1100);
+    s->tick(13);
+    EXPECT_EQ(view_.options.labels[0], "    k****");
+    // The number keys neither answer nor type, with or without Shift.
+    EXPECT_TRUE(s->key(StudyKey::character("1")));
+    StudyKey shifted = StudyKey::character("!", true);
+    shifted.optionKey = 1;
+    EXPECT_TRUE(s->key(shifted));
+    EXPECT_TRUE(s->flags().answerPending);
+    EXPECT_EQ(s->typedText(), "");
+    // The glimpse flashes the answer: 500 / 150 + 3 times, 500 / 400 + 1 ms each.
+    EXPECT_TRUE(s->key(StudyKey::special(StudyKeyKind::HankakuZenkaku)));
+    EXPECT_EQ(view_.glimpses, (std::vector<std::string>{TestWord(3) + "/6/2"}));
+    s->key(StudyKey::special(StudyKeyKind::HankakuZenkaku));  // within 200 ms: ignored
+    EXPECT_EQ(view_.glimpses.size(), 1u);
+    // Typing the word submits it at its last letter.
+    for (char c : TestWord(3).substr(0, 4)) s->key(StudyKey::character(std::string(1, c)));
+    EXPECT_TRUE(s->flags().answerPending);
+    s->key(StudyKey::character("a"));
+    EXPECT_FALSE(s->flags().answerPending);
+    EXPECT_TRUE(view_.result.right);
+    EXPECT_EQ(s->wordTable()[3].Level, 3);
+    EXPECT_EQ(s->wordTable()[3].CountHistory, "0[1]16[2]56[3]");
+}
+
 TEST_F(StudySessionTest, NothingToAskOpensTheNoQuestionsWindowAndEndsTheFile) {
     std::map<int, std::string> all;
     for (int i = 1; i <= kWords; ++i) {
