@@ -65,7 +65,8 @@ const std::unordered_set<std::string>& stopWords() {
         "wanna", "gotta", "ain", "don", "didn", "doesn", "isn", "wasn", "couldn", "wouldn",
         "shouldn", "won", "ll", "ve", "re", "mr", "mrs", "ms", "hello", "hi", "bye", "yes",
         "nope", "yep", "huh", "wow", "ah", "whoa", "ha", "la", "da", "na", "ya", "yo", "ooh",
-        "ow", "aw", "eh", "shh", "uh-huh", "mm", "nah", "hmm", "ma", "pa", "id", "ex", "vs", "em"};
+        "ow", "aw", "eh", "shh", "uh-huh", "mm", "nah", "hmm", "ma", "pa", "id", "ex", "vs", "em",
+        "el", "en", "gee", "kay", "takin", "woke", "ya", "ok"};
     return words;
 }
 
@@ -389,6 +390,15 @@ public:
         if (hasFunctionUse(lex_, w)) return false;
         const auto entries = content(w);
         if (entries.empty()) return false;
+        // A name in the films' subtitles ("Henry", "Charlotte") that the
+        // dictionary only knows as a katakana loanword.
+        if (ranks_.capitalized(w)) {
+            bool allKatakana = true;
+            for (const auto& g : allGlosses(entries))
+                for (char32_t ch : DecodeUtf8(g))
+                    if (!(ch >= 0x30A0 && ch <= 0x30FF)) allKatakana = false;
+            if (allKatakana) return false;
+        }
         return !isInflectedForm(w, entries);
     }
 
