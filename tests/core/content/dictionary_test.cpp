@@ -84,6 +84,8 @@ TEST(GlossCleaning, KeepsUsableMeaningsAndDropsJunk) {
         {"a：b", nullptr},
         {"...たい", nullptr},
         {"だ", nullptr},
+        {"ね", nullptr},            // a lone kana
+        {"犬", "犬"},               // a lone kanji is a word
         {"犬 (動物)", nullptr},     // a note, not a reading
         {"とても長い説明の訳語はこのように使えない", nullptr},
         {"", nullptr},
@@ -117,6 +119,8 @@ TEST(WordFrequency, ParsesTheListAndRanksByLowerCase) {
     EXPECT_EQ(ranks.rank("YOU"), 0u);
     EXPECT_FALSE(ranks.rank("cat").has_value());
     EXPECT_EQ(ranks.ordered().size(), 3u);
+    EXPECT_TRUE(ranks.capitalized("what"));  // its most frequent spelling is "What"
+    EXPECT_FALSE(ranks.capitalized("you"));
 
     for (const char* bad : {"", "{}", "[{\"word\": 3}]", "[{\"word\": \"a\"", "[{\"count\": 1}]", "[{\"word\": \"a\", \"count\": x}]"})
         EXPECT_FALSE(ParseWordFrequencies(bad, error).has_value()) << bad;
