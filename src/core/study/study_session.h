@@ -87,6 +87,14 @@ public:
     void endFile();      // "このファイルを終了"
     void quitAll();      // "全終了"
     void windowClosed(); // the system close box
+    // "このファイルの学習記録を初期化": two confirmations, then every word of
+    // the open file starts over (records and settings written).
+    void resetRecords();
+    // After the preferences window or the status window changed settings:
+    // the norm display and the top-right decoration follow.
+    void settingsChanged();
+    // ExitProgram without saving (the record import asks for a restart).
+    void exitProgram();
 
     // Queries for the window and the other windows.
     const StudyFlags& flags() const;
