@@ -10,6 +10,10 @@
 // run on the same ticks. Nothing here sleeps or reads the system clock except
 // through Clock.
 //
+// Errors: a damaged data file met while opening a file (DataFileError from the
+// store) leaves start(), key() and the commands as an exception; it belongs to
+// the program-wide error handler, which shows it and ends without saving.
+//
 // Re-entrancy: the session calls the modal methods of StudyView from inside
 // key() and tick(). Keys and ticks that arrive while such a modal window is
 // open are ignored by the session.
