@@ -203,6 +203,11 @@ struct StudySession::Impl {
             closeFile(false);
             return;
         }
+        if (current.Slot < 1 || current.Slot > kCatalogueSlots) {
+            // A switched-on catalogue slot without a code of its own: nothing to open.
+            closeFile(false);
+            return;
+        }
         flags.userFile = userFile();
         flags.fileEnded = false;
         view.setBanner("+++ " + title(current.Slot) + " +++");
