@@ -303,6 +303,10 @@ void ParakeetCharacter::say(const std::string& text) {
     update();
 }
 
+void ParakeetCharacter::holdBalloon(int ms) {
+    if (!balloon_.isEmpty()) balloonLeftMs_ = std::max(balloonLeftMs_, ms + 600);
+}
+
 void ParakeetCharacter::advance(int ms) {
     if (ms <= 0) return;
     if (current_.isEmpty() && !queue_.empty()) startNext();

@@ -50,6 +50,8 @@ public:
     bool parked() const { return parkedHidden_; }
     int queuedAnimations() const { return int(queue_.size()); }
     static bool knowsAnimation(const QString& name);
+    // Keeps the balloon up for at least this long (the voice's real length).
+    void holdBalloon(int ms);
     // Moves the animation clock on (the widget's own timer does this every
     // 33 ms; tests call it directly).
     void advance(int ms);

@@ -21,6 +21,9 @@ SpeechComponents::SpeechComponents(const QString& programFolder, Dialogs& dialog
     bank_->initialise();
     voice_ = std::make_unique<QtVoice>();
     character_ = std::make_unique<ParakeetCharacter>();
+    // The balloon stays while the voice speaks, however long the text takes.
+    connect(voice_.get(), &QtVoice::speakingStarted, character_.get(),
+            [this](const QString&, int ms) { character_->holdBalloon(ms); });
     service_ = std::make_unique<SpeechService>(*voice_, *character_, *bank_, dialogs, random);
 }
 

@@ -149,7 +149,10 @@ std::optional<std::vector<WordCount>> ParseWordFrequencies(std::string_view json
 FrequencyRanks::FrequencyRanks(const std::vector<WordCount>& list) {
     for (const auto& wc : list) {
         std::string w = AsciiLower(wc.word);
-        if (ranks_.emplace(w, ordered_.size()).second) ordered_.push_back(std::move(w));
+        if (ranks_.emplace(w, ordered_.size()).second) {
+            capitalized_[w] = !wc.word.empty() && wc.word[0] >= 'A' && wc.word[0] <= 'Z';
+            ordered_.push_back(std::move(w));
+        }
     }
 }
 
@@ -157,6 +160,11 @@ std::optional<size_t> FrequencyRanks::rank(std::string_view word) const {
     auto it = ranks_.find(AsciiLower(word));
     if (it == ranks_.end()) return std::nullopt;
     return it->second;
+}
+
+bool FrequencyRanks::capitalized(std::string_view word) const {
+    auto it = capitalized_.find(AsciiLower(word));
+    return it != capitalized_.end() && it->second;
 }
 
 }  // namespace veltara::content

@@ -27,10 +27,13 @@ public:
     // Rank of a word, or nothing when it is not listed.
     std::optional<size_t> rank(std::string_view word) const;
     const std::vector<std::string>& ordered() const { return ordered_; }
+    // The list spells the word with a capital (it is mostly a name: "Henry").
+    bool capitalized(std::string_view word) const;
 
 private:
     std::unordered_map<std::string, size_t> ranks_;
     std::vector<std::string> ordered_;  // lower-cased, unique, by rank
+    std::unordered_map<std::string, bool> capitalized_;
 };
 
 }  // namespace veltara::content

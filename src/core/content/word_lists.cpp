@@ -65,7 +65,8 @@ const std::unordered_set<std::string>& stopWords() {
         "wanna", "gotta", "ain", "don", "didn", "doesn", "isn", "wasn", "couldn", "wouldn",
         "shouldn", "won", "ll", "ve", "re", "mr", "mrs", "ms", "hello", "hi", "bye", "yes",
         "nope", "yep", "huh", "wow", "ah", "whoa", "ha", "la", "da", "na", "ya", "yo", "ooh",
-        "ow", "aw", "eh", "shh", "uh-huh", "mm", "nah", "hmm", "ma", "pa", "id", "ex", "vs", "em"};
+        "ow", "aw", "eh", "shh", "uh-huh", "mm", "nah", "hmm", "ma", "pa", "id", "ex", "vs", "em",
+        "el", "en", "gee", "kay", "takin", "woke", "ya", "ok"};
     return words;
 }
 
@@ -389,6 +390,15 @@ public:
         if (hasFunctionUse(lex_, w)) return false;
         const auto entries = content(w);
         if (entries.empty()) return false;
+        // A name in the films' subtitles ("Henry", "Charlotte") that the
+        // dictionary only knows as a katakana loanword.
+        if (ranks_.capitalized(w)) {
+            bool allKatakana = true;
+            for (const auto& g : allGlosses(entries))
+                for (char32_t ch : DecodeUtf8(g))
+                    if (!(ch >= 0x30A0 && ch <= 0x30FF)) allKatakana = false;
+            if (allKatakana) return false;
+        }
         return !isInflectedForm(w, entries);
     }
 
@@ -619,17 +629,52 @@ std::vector<LearningEntry> buildPhrases(const EnglishLexicon& en, size_t count) 
     }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
+    // "take a look" and "take a look at" are one phrase with an optional
+    // last word: "take a look (at)".
+    std::map<std::string, std::string> optionalTail;  // shorter phrase -> its extra word
+    std::set<std::string> absorbed;
+    {
+        std::set<std::string> heads;
+        for (const auto& c : candidates) heads.insert(c.headword);
+        for (const auto& h : heads) {
+            const size_t space = h.rfind(' ');
+            if (space == std::string::npos) continue;
+            const std::string shorter = h.substr(0, space);
+            if (shorter.find(' ') == std::string::npos || !heads.count(shorter) || optionalTail.count(shorter))
+                continue;
+            // Only when both say the same thing: "at all" is not "at all costs".
+            std::set<std::string> a, b;
+            for (const auto& e : en.lex().find(shorter)->second)
+                for (const auto& sense : e.senses) a.insert(sense.glosses.begin(), sense.glosses.end());
+            for (const auto& e : en.lex().find(h)->second)
+                for (const auto& sense : e.senses) b.insert(sense.glosses.begin(), sense.glosses.end());
+            bool same = false;
+            for (const auto& g : a) same = same || b.count(g) > 0;
+            if (!same) continue;
+            optionalTail[shorter] = h.substr(space + 1);
+            absorbed.insert(h);
+        }
+    }
     std::vector<LearningEntry> out;
     std::set<std::string> seen;
     for (const auto& c : candidates) {
         if (out.size() >= count) break;
+        if (absorbed.count(c.headword)) continue;
         std::vector<const LexEntry*> entries;
-        for (const auto& e : en.lex().find(c.headword)->second)
-            if (e.pos != "pn" && !e.senses.empty()) entries.push_back(&e);
+        auto addEntries = [&](const std::string& head) {
+            for (const auto& e : en.lex().find(head)->second)
+                if (e.pos != "pn" && !e.senses.empty()) entries.push_back(&e);
+        };
+        addEntries(c.headword);
+        std::string head = c.headword;
+        if (auto t = optionalTail.find(c.headword); t != optionalTail.end()) {
+            addEntries(c.headword + " " + t->second);
+            head += " (" + t->second + ")";
+        }
         const auto meanings = rankMeanings(entries, en.commonness(), 4);
         if (meanings.empty()) continue;
         LearningEntry e;
-        e.word = PhraseMarkup(c.headword);
+        e.word = PhraseMarkup(head);
         if (!seen.insert(e.word).second) continue;
         for (const auto& m : meanings) e.meanings.push_back(m.text);
         e.number = static_cast<int>(out.size()) + 1;

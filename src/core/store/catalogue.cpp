@@ -57,6 +57,8 @@ void defaultUserEntry(TDBF& e, int slot) {
 
 std::optional<Date> dueDateOf(const std::string& popUpDate) { return ParseDateText(popUpDate); }
 
+void readTitles(const fs::path& file, Catalogue& c);
+
 }  // namespace
 
 TDBF& Catalogue::Slot(int slot) {
@@ -127,13 +129,7 @@ void LoadSiteCatalogue(const StorePaths& paths, SiteCatalogue& site, SiteDownloa
 void LoadUserTitles(const StorePaths& paths, Catalogue& c) {
     const fs::path file = paths.DataPath(kUserTitlesFile);
     if (fs::exists(file)) {
-        const auto lines = ReadTextLines(file);
-        for (int n = 1; n <= kUserSlots; ++n) {
-            // A short file keeps the default title for its missing lines rather
-            // than leaving a file without a name.
-            c.Slot(kMakerSlots + n).Title =
-                static_cast<size_t>(n) <= lines.size() ? lines[static_cast<size_t>(n - 1)] : DefaultUserTitle(n);
-        }
+        readTitles(file, c);
         return;
     }
     std::error_code ec;
@@ -151,28 +147,75 @@ void SaveUserTitles(const StorePaths& paths, const Catalogue& c) {
     WriteTextLines(file, lines);
 }
 
+namespace {
+
+void readPcFile(const fs::path& pcFile, Catalogue& c) {
+    LineReader r = LineReader::FromFile(pcFile);
+    r.skip();
+    c.ReleaseNumber = r.nextInt();
+    r.skip();
+    c.FileManager = r.next();
+    for (int slot = 1; slot <= kMakerSlots; ++slot) readMakerBlock(r, c.Slot(slot));
+    if (r.next() != kSeparator) {
+        c.QuoteVersion = 201;
+        c.EtymologyVersion = 201;
+    } else {
+        r.skip();
+        c.QuoteVersion = r.nextInt();
+        if (!r.atEnd()) {
+            r.skip();
+            c.EtymologyVersion = r.nextInt();
+        } else {
+            c.EtymologyVersion = 201;
+        }
+    }
+}
+
+void readUserFile(const fs::path& userFile, Catalogue& c) {
+    LineReader r = LineReader::FromFile(userFile);
+    bool separatorTaken = false;
+    for (int slot = kMakerSlots + 1; slot <= kCatalogueSlots; ++slot) {
+        TDBF& e = c.Slot(slot);
+        if (!separatorTaken) r.skip();
+        separatorTaken = false;
+        r.skip();
+        e.Code = r.next();
+        r.skip();
+        e.OnOff = r.next();
+        r.skip();
+        e.Order = r.next();
+        if (r.next() == "PopUp") {
+            e.PopUp = r.next();
+            r.skip();
+            e.PopUpDate = r.next();
+            r.skip();
+            e.PopUpWN = r.nextInt();
+        } else {
+            // Older layout: the line just read was the next block's separator.
+            e.PopUp = "ON";
+            e.PopUpDate.clear();
+            e.PopUpWN = 10;
+            separatorTaken = true;
+        }
+    }
+}
+
+void readTitles(const fs::path& file, Catalogue& c) {
+    const auto lines = ReadTextLines(file);
+    for (int n = 1; n <= kUserSlots; ++n) {
+        // A short file keeps the default title for its missing lines rather
+        // than leaving a file without a name.
+        c.Slot(kMakerSlots + n).Title =
+            static_cast<size_t>(n) <= lines.size() ? lines[static_cast<size_t>(n - 1)] : DefaultUserTitle(n);
+    }
+}
+
+}  // namespace
+
 void LoadCatalogue(const StorePaths& paths, const SiteCatalogue& site, Catalogue& c) {
     const fs::path pcFile = paths.DataPath(kCataloguePcFile);
     if (fs::exists(pcFile)) {
-        LineReader r = LineReader::FromFile(pcFile);
-        r.skip();
-        c.ReleaseNumber = r.nextInt();
-        r.skip();
-        c.FileManager = r.next();
-        for (int slot = 1; slot <= kMakerSlots; ++slot) readMakerBlock(r, c.Slot(slot));
-        if (r.next() != kSeparator) {
-            c.QuoteVersion = 201;
-            c.EtymologyVersion = 201;
-        } else {
-            r.skip();
-            c.QuoteVersion = r.nextInt();
-            if (!r.atEnd()) {
-                r.skip();
-                c.EtymologyVersion = r.nextInt();
-            } else {
-                c.EtymologyVersion = 201;
-            }
-        }
+        readPcFile(pcFile, c);
     } else {
         c.QuoteVersion = 201;
         c.EtymologyVersion = 201;
@@ -209,37 +252,24 @@ void LoadCatalogue(const StorePaths& paths, const SiteCatalogue& site, Catalogue
 
     const fs::path userFile = paths.DataPath(kCatalogueUserFile);
     if (fs::exists(userFile)) {
-        LineReader r = LineReader::FromFile(userFile);
-        bool separatorTaken = false;
-        for (int slot = kMakerSlots + 1; slot <= kCatalogueSlots; ++slot) {
-            TDBF& e = c.Slot(slot);
-            if (!separatorTaken) r.skip();
-            separatorTaken = false;
-            r.skip();
-            e.Code = r.next();
-            r.skip();
-            e.OnOff = r.next();
-            r.skip();
-            e.Order = r.next();
-            if (r.next() == "PopUp") {
-                e.PopUp = r.next();
-                r.skip();
-                e.PopUpDate = r.next();
-                r.skip();
-                e.PopUpWN = r.nextInt();
-            } else {
-                // Older layout: the line just read was the next block's separator.
-                e.PopUp = "ON";
-                e.PopUpDate.clear();
-                e.PopUpWN = 10;
-                separatorTaken = true;
-            }
-        }
+        readUserFile(userFile, c);
     } else {
         for (int slot = kMakerSlots + 1; slot <= kCatalogueSlots; ++slot) defaultUserEntry(c.Slot(slot), slot);
     }
 
     SaveCatalogue(paths, c);
+}
+
+bool ReadCatalogueFiles(const StorePaths& paths, Catalogue& c) {
+    const fs::path pcFile = paths.DataPath(kCataloguePcFile);
+    const fs::path userFile = paths.DataPath(kCatalogueUserFile);
+    const fs::path titles = paths.DataPath(kUserTitlesFile);
+    std::error_code ec;
+    if (!fs::exists(pcFile, ec) || !fs::exists(userFile, ec) || !fs::exists(titles, ec)) return false;
+    readPcFile(pcFile, c);
+    readUserFile(userFile, c);
+    readTitles(titles, c);
+    return true;
 }
 
 void SaveCatalogue(const StorePaths& paths, const Catalogue& c) {

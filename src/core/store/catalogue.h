@@ -120,6 +120,10 @@ void ReadSiteCatalogue(const std::filesystem::path& file, SiteCatalogue& site);
 // what is missing (from the site catalogue and Default_ON.dat) and saves both
 // catalogue files in the current layout.
 void LoadCatalogue(const StorePaths& paths, const SiteCatalogue& site, Catalogue& catalogue);
+// The tray reminder's reading: FileInfo_PC.dat, FileInfo_User.dat and
+// Title.dat as they are, creating and writing nothing. false (catalogue
+// untouched) when any of the three is missing; DataFileError when damaged.
+bool ReadCatalogueFiles(const StorePaths& paths, Catalogue& catalogue);
 // Writes FileInfo_PC.dat and FileInfo_User.dat.
 void SaveCatalogue(const StorePaths& paths, const Catalogue& catalogue);
 // Reads Title.dat into the user entries, or creates it (and word_user/).

@@ -254,6 +254,11 @@ LearningFileLoad LoadLearningFile(const CurrentFile& current, WordTable& table, 
         const fs::path file = LearningFilePath(paths, current.Slot);
         result = ParseLearningText(ReadDisguisedFile(file), current.Code, entry.TangoTotal, table, file.filename());
         entry.Version = result.version;
+        if (entry.TangoTotal == 0) {
+            // A catalogue that does not know the file's size learns it from the file.
+            entry.TangoTotal = table.TangoTotal;
+            entry.DBTangoTotal = table.DBTangoTotal;
+        }
         if (ctx.dialogs) {
             if (!result.rejectedLines.empty()) {
                 ctx.dialogs->error(file.filename().string() + " の " + std::to_string(result.rejectedLines.front()) +

@@ -138,3 +138,49 @@ TEST(Parakeet, MovesAndParksBelowEveryScreen) {
 
 }  // namespace
 }  // namespace veltara
+
+#include "platform/random.h"
+#include "speech/SpeechComponents.h"
+#include "store/settings.h"
+
+namespace veltara {
+namespace {
+
+class NoDialogs : public Dialogs {
+public:
+    void information(const std::string&) override {}
+    void error(const std::string&) override {}
+    bool confirm(const std::string&) override { return true; }
+};
+
+TEST(SpeechComponents, TheWholeChainGreetsSpeaksAndSaysGoodbye) {
+    app();
+    NoDialogs dialogs;
+    SeededRandom random(3);
+    TUD tud;
+    tud.CharacterLeft = 100;
+    tud.CharacterTop = 100;
+    SpeechComponents speech(VELTARA_PROGRAM_DIR, dialogs, random, [&] { return SoundSettingsOf(tud); });
+    SpeechService& s = speech.speech();
+    s.setSettings(&tud);
+    s.setCurrentFile("IT");
+    s.showCharacter();
+    EXPECT_EQ(s.state(), SpeechService::State::Shown);
+    EXPECT_TRUE(speech.character().isVisible());
+    EXPECT_EQ(speech.character().currentAnimation(), "Greet");
+    EXPECT_EQ(speech.voice().voice().language, 1040);
+    s.speakWord("arrivederci");
+    EXPECT_EQ(speech.character().balloonText(), "arrivederci");
+    EXPECT_GT(speech.voice().lastDurationMs(), 300);
+    // The balloon lasts at least as long as the voice.
+    speech.character().advance(speech.voice().lastDurationMs());
+    EXPECT_EQ(speech.character().balloonText(), "arrivederci");
+    const FarewellPlan plan = s.beginFarewell(12);
+    EXPECT_TRUE(plan.phrase == "Ciao!" || plan.phrase == "Arrivederci!");
+    s.farewellGesture();
+    s.unloadCharacter();
+    EXPECT_FALSE(speech.character().isVisible());
+}
+
+}  // namespace
+}  // namespace veltara

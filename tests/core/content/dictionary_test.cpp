@@ -117,6 +117,8 @@ TEST(WordFrequency, ParsesTheListAndRanksByLowerCase) {
     EXPECT_EQ(ranks.rank("YOU"), 0u);
     EXPECT_FALSE(ranks.rank("cat").has_value());
     EXPECT_EQ(ranks.ordered().size(), 3u);
+    EXPECT_TRUE(ranks.capitalized("what"));  // its most frequent spelling is "What"
+    EXPECT_FALSE(ranks.capitalized("you"));
 
     for (const char* bad : {"", "{}", "[{\"word\": 3}]", "[{\"word\": \"a\"", "[{\"count\": 1}]", "[{\"word\": \"a\", \"count\": x}]"})
         EXPECT_FALSE(ParseWordFrequencies(bad, error).has_value()) << bad;

@@ -177,6 +177,28 @@ TEST_F(CatalogueTest, OlderLayoutsWithoutPopUpLinesAreReadInStepAndRewritten) {
     EXPECT_EQ(lines(kCatalogueUserFile).size(), 234u);
 }
 
+TEST_F(CatalogueTest, TrayReadingWritesNothing) {
+    Catalogue none;
+    EXPECT_FALSE(ReadCatalogueFiles(paths_, none));
+    EXPECT_FALSE(fs::exists(paths_.DataPath(kUserTitlesFile)));  // nothing created
+
+    Catalogue c;
+    LoadCatalogue(paths_, site_, c);
+    c.Slot(36).OnOff = "ON";
+    c.Slot(36).PopUpDate = "2024/05/07 8:00:00";
+    c.Slot(36).Title = "五番目";
+    SaveCatalogue(paths_, c);
+    SaveUserTitles(paths_, c);
+    const auto before = fs::last_write_time(paths_.DataPath(kCataloguePcFile));
+    Catalogue tray;
+    ASSERT_TRUE(ReadCatalogueFiles(paths_, tray));
+    EXPECT_EQ(tray.Slot(36).Title, "五番目");
+    EXPECT_EQ(tray.Slot(36).PopUpDate, "2024/05/07 8:00:00");
+    EXPECT_EQ(tray.Slot(6).Code, "TT");
+    EXPECT_EQ(tray.Slot(6).OnOff, "ON");
+    EXPECT_EQ(fs::last_write_time(paths_.DataPath(kCataloguePcFile)), before);
+}
+
 TEST_F(CatalogueTest, TitlesFileInCp932FromWindowsIsRead) {
     // "ユーザー 1" .. in CP932 for the first line; the rest missing (a short file).
     WriteBytes(paths_.DataPath(kUserTitlesFile), "\x8E\x84\x82\xCC\x92\x50\x8C\xEA\r\n");  // 私の単語

@@ -256,6 +256,16 @@ TEST_F(LoadLearningFileTest, LoadsWordsSetsTheVersionAndStartsRecords) {
     EXPECT_TRUE(dialogs_.shown.empty());
 }
 
+TEST_F(LoadLearningFileTest, CatalogueWithoutCountsLearnsThemFromTheFile) {
+    catalogue_.Slot(6).TangoTotal = 0;
+    catalogue_.Slot(6).DBTangoTotal = 0;
+    WordTable table;
+    LoadLearningFile(CurrentFile{"TT", 6}, table, context_);
+    EXPECT_EQ(table.TangoTotal, 4);
+    EXPECT_EQ(catalogue_.Slot(6).TangoTotal, 4);
+    EXPECT_EQ(catalogue_.Slot(6).DBTangoTotal, 6);
+}
+
 TEST_F(LoadLearningFileTest, MissingLearningFileIsAnError) {
     fs::remove(tmp_ / "prog" / "resource" / "TT_enc.dat");
     WordTable table;
@@ -270,6 +280,7 @@ TEST_F(LoadLearningFileTest, CapacityRejectionIsReported) {
     WordTable table;
     const auto r = LoadLearningFile(CurrentFile{"DT", 27}, table, context_);
     EXPECT_EQ(r.rejectedLines, (std::vector<int>{5}));
+    EXPECT_EQ(catalogue_.Slot(27).TangoTotal, 3);
     ASSERT_EQ(dialogs_.shown.size(), 1u);
     EXPECT_NE(dialogs_.shown[0].find("30000"), std::string::npos);
     EXPECT_EQ(table[3].Word, "c");
