@@ -75,6 +75,8 @@ std::optional<std::string> CleanJapaneseGloss(std::string_view gloss) {
     const std::u32string& s = *cleaned;
     if (s.size() > 16) return std::nullopt;
     if (isSmallKanaOrMark(s.front())) return std::nullopt;
+    // A lone kana is a fragment or a particle, never a meaning.
+    if (s.size() == 1 && IsKana(s.front())) return std::nullopt;
     bool japanese = false;
     int latin = 0;
     for (char32_t c : s) {

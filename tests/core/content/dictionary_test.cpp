@@ -84,6 +84,8 @@ TEST(GlossCleaning, KeepsUsableMeaningsAndDropsJunk) {
         {"a：b", nullptr},
         {"...たい", nullptr},
         {"だ", nullptr},
+        {"ね", nullptr},            // a lone kana
+        {"犬", "犬"},               // a lone kanji is a word
         {"犬 (動物)", nullptr},     // a note, not a reading
         {"とても長い説明の訳語はこのように使えない", nullptr},
         {"", nullptr},

@@ -22,7 +22,7 @@ WordListSizes smallSizes() {
     WordListSizes s;
     s.basic = 6;
     s.advanced = 4;
-    s.phrases = 3;
+    s.phrases = 6;
     s.italian = 4;
     s.quotes = 12;
     s.derivedPerFile = 4;
@@ -107,6 +107,14 @@ TEST(WordListGenerator, ProducesCleanWellFormedEntries) {
             if (e.word == "happiness" && e.linkKey1 == "happy") linked = true;
     EXPECT_TRUE(linked);
     EXPECT_EQ(l.phrases.front().word, "give up");  // its words are the most frequent
+    // A longer form with the same meaning is an optional part; one with
+    // another meaning stays a phrase of its own.
+    std::set<std::string> phrases;
+    for (const auto& e : l.phrases) phrases.insert(e.word);
+    EXPECT_TRUE(phrases.count("see you (later)"));
+    EXPECT_FALSE(phrases.count("see you later"));
+    EXPECT_TRUE(phrases.count("at all"));
+    EXPECT_FALSE(phrases.count("at all (costs)"));
     ASSERT_FALSE(l.italian.empty());
     for (const auto& e : l.italian) EXPECT_TRUE(ContainsJapanese(e.meanings.front())) << e.word;
 }
