@@ -214,7 +214,14 @@ TEST_F(StudySessionTest, ClosingTheWindowDuringAnAnswerEndsTheFileWithSaving) {
     s->start();
     s->key(StudyKey::special(StudyKeyKind::Enter));
     ASSERT_TRUE(s->flags().answerPending);
+    // Keys and ticks reaching the session while the status window is open are ignored.
+    bool keyTaken = true;
+    view_.duringStatus = [&] {
+        keyTaken = s->key(StudyKey::special(StudyKeyKind::Enter));
+        s->tick(5000);
+    };
     s->windowClosed();
+    EXPECT_FALSE(keyTaken);
     EXPECT_TRUE(s->flags().finished);
     EXPECT_TRUE(s->flags().fileEnded);
     EXPECT_EQ(view_.statusOpened, 1);  // "ShowEveryTime" is on by default
