@@ -108,7 +108,9 @@ void BM_GoalSimulationReference(benchmark::State& state) {
     }
     state.counters["questions/s"] = benchmark::Counter(static_cast<double>(questions), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_GoalSimulationReference)->Arg(3000)->Arg(30000)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The 30000-word reference walk takes about 40 s; it runs once, in the
+// comparison printed before the benchmarks.
+BENCHMARK(BM_GoalSimulationReference)->Arg(3000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -203,6 +203,11 @@ struct StudySession::Impl {
             closeFile(false);
             return;
         }
+        if (current.Slot < 1 || current.Slot > kCatalogueSlots) {
+            // A switched-on catalogue slot without a code of its own: nothing to open.
+            closeFile(false);
+            return;
+        }
         flags.userFile = userFile();
         flags.fileEnded = false;
         view.setBanner("+++ " + title(current.Slot) + " +++");
@@ -1007,6 +1012,40 @@ void StudySession::windowClosed() {
         return;
     }
     s.endFileCommand(true);
+}
+
+void StudySession::resetRecords() {
+    Impl& s = *impl_;
+    if (s.busyOrOpening() || s.current.Code.empty() || s.flags.finished) return;
+    {
+        Impl::ModalGuard guard(s.modalDepth);
+        if (!s.dialogs.confirm("この学習ファイルの学習記録をすべて消去します。よろしいですか？")) return;
+        if (!s.dialogs.confirm("本当によろしいですか？")) return;
+    }
+    s.sound.playSound("RESET");
+    const SettingsContext sc = s.settingsContext();
+    ResetRecords(s.recordContext(sc), s.table);
+    std::vector<WordState> states;
+    for (int w = 1; w <= s.table.TangoTotal; ++w) states.push_back(StateFromTango(s.table[w]));
+    s.engine.load(std::move(states), s.dayContext());
+    s.qflags = QuestionFlags{};
+    s.remaining = s.tud.Norm;
+    s.correctCount = 0;
+    s.showNorm();
+    s.refreshTab();
+}
+
+void StudySession::settingsChanged() {
+    Impl& s = *impl_;
+    s.view.setTopRightDisplay(s.tud.TopRightDisplay);
+    s.showNorm();
+}
+
+void StudySession::exitProgram() {
+    Impl& s = *impl_;
+    if (s.flags.finished) return;
+    s.flags.quitting = true;
+    s.exitProgram();
 }
 
 const StudyFlags& StudySession::flags() const { return impl_->flags; }

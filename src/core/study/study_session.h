@@ -10,6 +10,10 @@
 // run on the same ticks. Nothing here sleeps or reads the system clock except
 // through Clock.
 //
+// Errors: a damaged data file met while opening a file (DataFileError from the
+// store) leaves start(), key() and the commands as an exception; it belongs to
+// the program-wide error handler, which shows it and ends without saving.
+//
 // Re-entrancy: the session calls the modal methods of StudyView from inside
 // key() and tick(). Keys and ticks that arrive while such a modal window is
 // open are ignored by the session.
@@ -87,6 +91,14 @@ public:
     void endFile();      // "このファイルを終了"
     void quitAll();      // "全終了"
     void windowClosed(); // the system close box
+    // "このファイルの学習記録を初期化": two confirmations, then every word of
+    // the open file starts over (records and settings written).
+    void resetRecords();
+    // After the preferences window or the status window changed settings:
+    // the norm display and the top-right decoration follow.
+    void settingsChanged();
+    // ExitProgram without saving (the record import asks for a restart).
+    void exitProgram();
 
     // Queries for the window and the other windows.
     const StudyFlags& flags() const;

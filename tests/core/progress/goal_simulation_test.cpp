@@ -59,6 +59,66 @@ INSTANTIATE_TEST_SUITE_P(SmallFiles, SimulationEquivalence,
                                          // low rate: runs into the day limit with lapses and restarts
                                          EquivalenceCase{60, 20, 30, 10, 2, 11}));
 
+// Words in every state a real file holds: stage-1 words in the rotation (some
+// overdue), stage-2 words with verdicts and deadlines coming, stage-3 words,
+// excluded and new words, and a pending due list with a re-ask.
+GoalSimulationInput StudiedFile(uint64_t seed) {
+    SeededRandom r(seed);
+    GoalSimulationInput in = NewFile(400, 75, 40, 10, 2);
+    const int32_t today = in.today;
+    for (WordState& s : in.words) {
+        const int kind = r.below(10);
+        if (kind <= 2) continue;  // new
+        if (kind <= 5) {          // stage 1
+            s.level = 1 + r.below(5);
+            s.countLength = s.countEntries = 1 + r.below(6);
+            s.lastCountIndex = s.countLength;
+            s.prevCountMark = 16 * (s.countLength - 2 < 0 ? 0 : s.countLength - 2);
+            s.prevCountLevel = s.level;
+            s.lastCountMark = s.countLength == 1 ? 0 : s.prevCountMark + IntervalOf(s.prevCountLevel);
+            s.lastCountLevel = s.level;
+            s.nextCount = 1 + r.below(500);
+            s.lapsed = r.below(20) == 0;
+        } else if (kind <= 7) {  // stage 2
+            s.stage = 2;
+            s.level = 6 + r.below(7);
+            s.firstDate = today - r.below(900);
+            s.lastDate = s.lastTextDate = s.firstDate + r.below(today - s.firstDate + 1);
+            s.lastDateLevel = s.level;
+            s.dateLength = s.dateEntries = 2 + r.below(4);  // entry 1 is firstDate, the last lastDate
+            s.nextDate = s.lastDate + IntervalOf(s.level);
+        } else if (kind == 8) {  // stage 3
+            s.stage = 3;
+            s.level = 10 + r.below(3);
+            s.nextDate = today - 30 + r.below(400);
+        } else {
+            s.level = kExcludedLevel;
+        }
+        s.askedCount = r.below(30);
+    }
+    in.dueList = {5, 9, 17};
+    in.again = true;
+    in.currentWord = 5;
+    return in;
+}
+
+TEST(GoalSimulation, StudiedFileAsksTheSameAsTheReference) {
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        const GoalSimulationInput in = StudiedFile(seed);
+        std::vector<int> ours, theirs;
+        SeededRandom r1(seed), r2(seed);
+        GoalSimulationObserver obs;
+        obs.onQuestion = [&](int w) { ours.push_back(w); };
+        const GoalSimulationResult a = RunGoalSimulation(in, r1, obs);
+        reference::ReferenceSimulation ref;
+        const GoalSimulationResult b = ref.Run(in, r2, [&](int w) { theirs.push_back(w); });
+        EXPECT_EQ(a.days, b.days) << seed;
+        EXPECT_EQ(a.finalLevels, b.finalLevels) << seed;
+        EXPECT_TRUE(ours == theirs) << seed << ": " << ours.size() << " vs " << theirs.size();
+        EXPECT_GT(a.questions, 500) << seed;
+    }
+}
+
 TEST(GoalSimulation, AlreadyReachedEndsAtFirstDayEndWithZeroDays) {
     GoalSimulationInput in = NewFile(100, 70, 30, 6);
     for (int i = 0; i < 95; ++i) {

@@ -287,6 +287,29 @@ TEST_F(StudySessionTest, EvenLevelWordIsATypingQuestion) {
     EXPECT_EQ(s->wordTable()[3].CountHistory, "0[1]16[2]56[3]");
 }
 
+TEST_F(StudySessionTest, ResetRecordsNeedsTwoConfirmationsAndStartsOver) {
+    auto s = makeSession();
+    s->start();
+    s->key(StudyKey::special(StudyKeyKind::Enter));
+    answer(*s, true);
+    const int w = s->currentWord();
+    ASSERT_EQ(s->wordTable()[w].Level, 2);
+    dialogs_.confirmAnswer = false;
+    s->resetRecords();
+    EXPECT_EQ(dialogs_.confirms.size(), 1u);
+    EXPECT_EQ(s->wordTable()[w].Level, 2);
+    dialogs_.confirmAnswer = true;
+    s->resetRecords();
+    EXPECT_EQ(dialogs_.confirms.size(), 3u);
+    EXPECT_EQ(sound_.played.back(), "RESET");
+    EXPECT_EQ(s->wordTable()[w].Level, 0);
+    EXPECT_EQ(s->wordTable()[w].AskedCount, 0);
+    // The engine starts over too: the next question is the first word again.
+    s->key(StudyKey::special(StudyKeyKind::Enter));
+    EXPECT_EQ(s->currentWord(), 1);
+    EXPECT_EQ(view_.signal.caption, "初");
+}
+
 TEST_F(StudySessionTest, NothingToAskOpensTheNoQuestionsWindowAndEndsTheFile) {
     std::map<int, std::string> all;
     for (int i = 1; i <= kWords; ++i) {
