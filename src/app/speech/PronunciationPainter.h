@@ -39,7 +39,7 @@ class PronunciationWidget final : public QWidget {
 public:
     explicit PronunciationWidget(QWidget* parent = nullptr);
     // The option's notation as stored (the widget puts the leading space and
-    // draws at x = 8, y = 5, like the original panel); "" clears the picture.
+    // draws at x = 8, y = 5 as the option panels always have); "" clears the picture.
     void setPronunciation(const QString& notation);
     void setColour(const QColor& colour);
     const QImage& picture() const { return image_; }

@@ -2,7 +2,7 @@
 // The study window's typing-sound menu "タイプ音": sixteen key-click sets, one
 // checked at a time. The newest sets (10 to 16) did not exist in one early
 // release; a program folder of that release still carries the marker file
-// W.qda with its original time stamp, and asks for a fresh installation.
+// W.qda with that release's time stamp, and asks for a fresh installation.
 #include <array>
 #include <string>
 

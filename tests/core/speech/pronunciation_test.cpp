@@ -78,3 +78,27 @@ TEST(PronunciationLayout, UnknownTokenGetsAPlaceholderAndTheLineGoesOn) {
 
 }  // namespace
 }  // namespace veltara
+
+#include <random>
+
+namespace veltara {
+namespace {
+
+TEST(PronunciationLayout, AnyTextEndsAndCoversEveryByte) {
+    const std::string alphabet = "ab[]k0!2_()AEz ,\xE3\x81\x82\xC3";
+    std::mt19937 rng(7);
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        const size_t n = rng() % 40;
+        for (size_t i = 0; i < n; ++i) text += alphabet[rng() % alphabet.size()];
+        const auto l = LayoutPronunciation(text, 8, [](int) { return 3; });
+        size_t bytes = 0;
+        for (const auto& g : l.glyphs) bytes += g.token.size();
+        if (!l.cut) {
+            EXPECT_EQ(bytes, text.size()) << text;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace veltara

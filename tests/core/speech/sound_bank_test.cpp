@@ -255,3 +255,31 @@ TEST(TypingSoundMenu, CaptionsInMenuOrder) {
 
 }  // namespace
 }  // namespace veltara
+
+namespace veltara {
+namespace {
+
+TEST(ShippedSounds, EveryTypeLoadsWithoutAnError) {
+    const std::string resource = std::string(VELTARA_SOURCE_DIR) + "/data/resource";
+    if (!std::filesystem::exists(resource + "/CORRECT.dat")) GTEST_SKIP() << "no sounds shipped yet";
+    RecordingBackend backend;
+    SoundSettings settings;
+    SoundBank bank(backend, resource, [&] { return settings; });
+    ASSERT_TRUE(bank.initialise());
+    for (int type = 1; type <= 16; ++type) {
+        settings.typingSoundType = type;
+        bank.loadSounds();
+        EXPECT_TRUE(bank.loadErrors().empty()) << type << ": " << bank.loadErrors().front();
+        SeededRandom random{uint64_t(type)};
+        EXPECT_FALSE(bank.channelSound(ChannelsOfSound(TypingSoundName(type, random)).front()).empty());
+    }
+    for (const auto& name : SoundLoadOrder()) {
+        const auto r = ReadWaveFile(resource + "/" + name + ".dat");
+        ASSERT_TRUE(r.wave) << r.error;
+        EXPECT_EQ(r.wave->format.formatTag, 1) << name;  // PCM
+        EXPECT_GT(r.wave->samples.size(), 100u) << name;
+    }
+}
+
+}  // namespace
+}  // namespace veltara

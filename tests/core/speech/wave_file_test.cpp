@@ -69,3 +69,31 @@ TEST(WaveFile, WrittenWaveReadsBack) {
 
 }  // namespace
 }  // namespace veltara
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace veltara {
+namespace {
+
+TEST(WaveFile, DamagedBytesNeverReadOutsideTheFile) {
+    std::ifstream in(kDir + "good_with_list.wav", std::ios::binary);
+    const std::vector<uint8_t> good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(good.empty());
+    std::mt19937 rng(12345);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<uint8_t> bytes = good;
+        const int flips = 1 + int(rng() % 4);
+        for (int i = 0; i < flips; ++i) bytes[rng() % bytes.size()] = uint8_t(rng());
+        const auto r = ParseWave(bytes, "x");
+        if (r.wave) {
+            EXPECT_LE(r.wave->samples.size(), bytes.size());
+        } else {
+            EXPECT_EQ(r.error.rfind("x", 0), 0u);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace veltara
