@@ -185,7 +185,7 @@ std::vector<int16_t> synth(const std::string& name) {
         b.strike(0, note(A5), 1.0, 0.045, kMarimba);
         return b.finish(0.45);
     }
-    if (name == "OPEN_QUIT") {  // gentle opening chime, a fifth up
+    if (name == "OPEN_QUIT") {  // gentle opening chime, a sixth up
         Buffer b(0.8);
         b.strike(0, note(G4), 0.8, 0.3, kBell);
         b.strike(0.12, note(D5 + 2), 0.9, 0.35, kBell);
@@ -258,7 +258,9 @@ std::vector<int16_t> synth(const std::string& name) {
     if (name == "TYPE10") {  // Hit 1: kick
         Buffer b(0.14);
         b.glide(0, 0.14, 160, 45, 1.0, 0.001, 0.1);
-        return b.finish(0.7);
+        // Pure low tones are loud for their peak: kept lower, so that every
+        // typing set sounds about as loud as the others.
+        return b.finish(0.45);
     }
     if (name == "TYPE11") {  // Hit 2: snare
         Buffer b(0.13);
@@ -274,7 +276,7 @@ std::vector<int16_t> synth(const std::string& name) {
     if (name == "TYPE13") {  // Hit 4: tom
         Buffer b(0.16);
         b.glide(0, 0.16, 220, 130, 1.0, 0.001, 0.12);
-        return b.finish(0.65);
+        return b.finish(0.45);
     }
     if (name == "TYPE14") {  // Hit 5: rim shot
         Buffer b(0.06);
