@@ -4,10 +4,10 @@
 // 70 % right, goal "level 10 or higher for 90 %") and a 30000-word file run
 // to the 3000-day limit. Before timing, both implementations run once on the
 // same seed and must ask the same questions and end on the same day; the
-// result is printed.
+// result is printed with CPU times (the machine is shared, wall time is noisy).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 
@@ -52,16 +52,16 @@ Figures Compare(int words) {
         SeededRandom rnd(kSeed);
         GoalSimulationObserver obs;
         obs.onQuestion = [&](int w) { mix(hashOurs, w); };
-        const auto t0 = std::chrono::steady_clock::now();
+        const std::clock_t t0 = std::clock();
         f.ours = RunGoalSimulation(in, rnd, obs);
-        f.oursSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        f.oursSeconds = static_cast<double>(std::clock() - t0) / CLOCKS_PER_SEC;
     }
     {
         SeededRandom rnd(kSeed);
         reference::ReferenceSimulation ref;
-        const auto t0 = std::chrono::steady_clock::now();
+        const std::clock_t t0 = std::clock();
         f.ref = ref.Run(in, rnd, [&](int w) { mix(hashRef, w); });
-        f.refSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        f.refSeconds = static_cast<double>(std::clock() - t0) / CLOCKS_PER_SEC;
     }
     f.sameQuestions = hashOurs == hashRef && f.ours.questions == f.ref.questions && f.ours.days == f.ref.days;
     return f;
@@ -71,8 +71,8 @@ void PrintComparison() {
     for (int words : {3000, 30000}) {
         const Figures f = Compare(words);
         std::printf(
-            "%5d words: days %d (limit %s), %lld questions; engine %.1f ms (%.2f M questions/s), "
-            "reference %.1f ms; reference/engine %.0fx; same questions and days: %s\n",
+            "%5d words: days %d (limit %s), %lld questions; engine %.1f ms CPU (%.2f M questions/s), "
+            "reference %.1f ms CPU; reference/engine %.0fx; same questions and days: %s\n",
             words, f.ours.days, f.ours.reachedDayLimit ? "yes" : "no", static_cast<long long>(f.ours.questions),
             f.oursSeconds * 1e3, static_cast<double>(f.ours.questions) / f.oursSeconds / 1e6, f.refSeconds * 1e3,
             f.refSeconds / f.oursSeconds, f.sameQuestions ? "YES" : "NO (MISMATCH)");

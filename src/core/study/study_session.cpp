@@ -157,6 +157,11 @@ struct StudySession::Impl {
     void syncAll() {
         for (int w = 1; w <= engine.wordCount(); ++w) sync(w);
     }
+    // Every change of a record is written to the table when it happens; only
+    // the stage-1 counters move at every choice for all words at once.
+    void syncCounters() {
+        for (int w = 1; w <= engine.wordCount(); ++w) table[w].NextCount = engine.nextCount(w);
+    }
 
     std::string title(int slot) const { return catalogueData.Slot(slot).Title; }
     std::string displayWord(int w) const { return DisplayWord(table[w].Word, true, userFile()); }
@@ -1075,7 +1080,7 @@ void StudySession::changeNorm(int newNorm) {
 TUD& StudySession::settings() { return impl_->tud; }
 Catalogue& StudySession::catalogue() { return impl_->catalogueData; }
 const WordTable& StudySession::wordTable() {
-    impl_->syncAll();
+    impl_->syncCounters();
     return impl_->table;
 }
 const QuoteList& StudySession::quotes() const { return impl_->quoteList; }

@@ -93,6 +93,8 @@ TEST(DownloadAgentForm, WithoutInstallersItNamesThePackagesAndCancelEnds) {
     TDownloadAgentForm form(dir.path(), dialogs);
     form.setComponentCheck([] { return false; });
     form.show();
+    if (const QByteArray shots = qgetenv("VELTARA_SHOTS"); !shots.isEmpty())
+        form.grab().save(QDir(QString::fromLocal8Bit(shots)).filePath("download_agent.png"));
     form.findChild<QPushButton*>("sButton_start")->click();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_NE(dialogs.shown[0].find("espeak-ng-data"), std::string::npos);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -152,7 +153,10 @@ public:
         noWords.push_back(m);
         return noWordsAnswer;
     }
-    void openStatus() override { ++statusOpened; }
+    void openStatus() override {
+        ++statusOpened;
+        if (duringStatus) duringStatus();
+    }
     void openQuickResponse(const std::vector<int>& h) override { quickResponse = h; }
     bool openFileManager() override {
         ++fileManagerOpened;
@@ -175,6 +179,7 @@ public:
     std::vector<int> quickResponse;
     int questions = 0, gaugeMax = 0, gauge = 0, statusOpened = 0, fileManagerOpened = 0;
     bool ended = false;
+    std::function<void()> duringStatus;
 };
 
 }  // namespace veltara::testing

@@ -197,7 +197,39 @@ TEST_F(StudySessionTest, EscapeAsksAndQuitsWithSaving) {
     EXPECT_TRUE(fs::exists(data() / "record" / "Record_TT.dat"));
 }
 
-TEST_F(StudySessionTest, KeysAreIgnoredWhileAModalWindowIsOpen) {
+TEST_F(StudySessionTest, EscapeWithTheNormDoneQuitsWithoutAsking) {
+    auto s = makeSession();
+    s->start();
+    s->key(StudyKey::special(StudyKeyKind::Enter));
+    answer(*s, true);
+    s->changeNorm(1);  // the status window's track bar: one answered, none left
+    EXPECT_EQ(s->statusSnapshot().remainingNorm, 0);
+    s->key(StudyKey::special(StudyKeyKind::Escape));
+    EXPECT_TRUE(dialogs_.confirms.empty());
+    EXPECT_TRUE(s->flags().finished);
+}
+
+TEST_F(StudySessionTest, ClosingTheWindowDuringAnAnswerEndsTheFileWithSaving) {
+    auto s = makeSession();
+    s->start();
+    s->key(StudyKey::special(StudyKeyKind::Enter));
+    ASSERT_TRUE(s->flags().answerPending);
+    // Keys and ticks reaching the session while the status window is open are ignored.
+    bool keyTaken = true;
+    view_.duringStatus = [&] {
+        keyTaken = s->key(StudyKey::special(StudyKeyKind::Enter));
+        s->tick(5000);
+    };
+    s->windowClosed();
+    EXPECT_FALSE(keyTaken);
+    EXPECT_TRUE(s->flags().finished);
+    EXPECT_TRUE(s->flags().fileEnded);
+    EXPECT_EQ(view_.statusOpened, 1);  // "ShowEveryTime" is on by default
+    EXPECT_TRUE(fs::exists(data() / "setting" / "Setting_TT.dat"));
+    EXPECT_TRUE(fs::exists(data() / "record" / "Record_TT.dat"));
+}
+
+TEST_F(StudySessionTest, KeyRowsBeforeTheFirstQuestion) {
     auto s = makeSession();
     s->start();
     // Space while waiting for the first key does nothing at all.
