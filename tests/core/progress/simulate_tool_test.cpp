@@ -1,0 +1,87 @@
+// veltara-tool simulate on the shipped learning files (skipped when the tool
+// or the files are not built).
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+};
+
+ToolRun Tool(const std::string& args) {
+    const std::string cmd = std::string(VELTARA_PROGRAM_DIR) + "/veltara-tool simulate " + args + " 2>&1";
+    ToolRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) r.out += buf;
+    const int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+class SimulateTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path program = VELTARA_PROGRAM_DIR;
+        if (!fs::exists(program / "veltara-tool") || !fs::exists(program / "resource" / "TT_enc.dat")) {
+            GTEST_SKIP() << "veltara-tool or the shipped learning files are not built";
+        }
+        data_ = fs::temp_directory_path() / ("veltara_simulate_" + std::to_string(::getpid()));
+        fs::remove_all(data_);
+        fs::create_directories(data_ / "record");
+        std::ofstream(data_ / "record" / "keep.txt") << "untouched";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(data_, ec);
+    }
+    std::string common() const {
+        return "--program " + std::string(VELTARA_PROGRAM_DIR) + " --data " + data_.string() + " --code TT ";
+    }
+    fs::path data_;
+};
+
+TEST_F(SimulateTool, FirstRunWithGivenPaceEndsWithTheDayCount) {
+    const ToolRun a = Tool(common() + "--goal 8 --rate 80 --daily 60 --level-up 6 --seed 3");
+    ASSERT_EQ(a.status, 0) << a.out;
+    EXPECT_NE(a.out.find("[ 正解率 ]　80 ％"), std::string::npos) << a.out;
+    EXPECT_NE(a.out.find("シミュレーションが完了しました。"), std::string::npos) << a.out;
+    const size_t days = a.out.rfind("days: ");
+    ASSERT_NE(days, std::string::npos);
+    // The same seed gives the same prediction.
+    const ToolRun b = Tool(common() + "--goal 8 --rate 80 --daily 60 --level-up 6 --seed 3");
+    EXPECT_EQ(a.out, b.out);
+    // Nothing was written into the data folder.
+    size_t files = 0;
+    for (const auto& e : fs::recursive_directory_iterator(data_)) files += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1u);
+}
+
+TEST_F(SimulateTool, RefusalsAndBadArguments) {
+    // A file never studied has no history: the window's refusal.
+    const ToolRun none = Tool(common() + "--goal 10");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.out.find("まだ学習記録が少ないので予測できません。"), std::string::npos) << none.out;
+    // Q <= 29 is refused even when given.
+    EXPECT_EQ(Tool(common() + "--goal 10 --rate 70 --daily 29").status, 1);
+    for (const char* bad : {"--goal 11", "--goal 8 --level-up 3", "--goal 8 --rate x", "--goal 8 --bogus 1"}) {
+        const ToolRun r = Tool(common() + bad);
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.out.find("usage: veltara-tool simulate"), std::string::npos) << bad;
+    }
+    EXPECT_EQ(Tool("--code TT --goal 8").status, 2);
+}
+
+}  // namespace
