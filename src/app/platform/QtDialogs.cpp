@@ -19,7 +19,7 @@ void QtDialogs::error(const std::string& text) {
 
 bool QtDialogs::confirm(const std::string& text) {
     return QMessageBox::question(visibleOrNull(parent_), kTitle, QString::fromStdString(text),
-                                 QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Ok;
+                                 QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
 }
 
 bool QtDialogs::askYesNo(const std::string& text) {

@@ -94,6 +94,8 @@ TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* pa
     buildLayout();
     buildMenus();
     ApplySkin(QStringLiteral("Athena"));
+    // One of the four start glyphs, different from run to run.
+    setSignal({"", "Signal_Start" + std::to_string(services_.random->below(4) + 1), -14});
     noticeForm_ = new TNoticeForm(services_, this);
     noWordForm_ = new TNoWordForm(services_, this);
     hanreiForm_ = new THanreiForm(this, services_.sound);
@@ -1016,10 +1018,10 @@ void TMainForm::showResult(const ResultView& r) {
         Image_OpP[i]->setPronunciation(pron.trimmed().isEmpty() ? QString() : pron);
     }
     if (r.typing) {
-        sPanel_glimpse->hide();
+        // The glimpse panel stays over the other rows until the next question;
+        // the answer and its meaning show on the first row.
         sBitBtn_blank->hide();
         sBitBtn_Op[0]->show();
-        sBitBtn_Op[0]->setIcon(Artwork::optionImage(r.right ? 1 : 2));
     }
     if (r.focusedOption >= 1 && r.focusedOption <= 3) {
         sBitBtn_Op[r.focusedOption - 1]->setEnabled(true);

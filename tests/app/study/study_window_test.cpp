@@ -5,13 +5,17 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -176,7 +180,8 @@ protected:
 
     // Writes a record file in which word `n` (if any) is a mastered (stage 3)
     // word due today and the others are new.
-    void writeRecords(const std::string& code, const std::vector<Word>& words, int n) {
+    void writeRecords(const std::string& code, const std::vector<Word>& words, int n,
+                      const std::function<void(TTango&)>& shape = {}) {
         std::string text = "\xEF\xBB\xBF";
         for (size_t i = 0; i < words.size(); ++i) {
             TTango t;
@@ -191,9 +196,16 @@ protected:
                 t.AskedCount = 12;
                 t.NextDate = "2026/12/16";
             }
+            if (shape) shape(t);
             text += FormatRecordLine(t) + "\r\n";
         }
         std::ofstream(data_ / "record" / ("Record_" + code + ".dat"), std::ios::binary) << text;
+    }
+
+    // With VELTARA_TEST_SHOTS set, pictures of the window go there (for looking, not checking).
+    void snapshot(QWidget* w, const char* name) const {
+        const QByteArray dir = qgetenv("VELTARA_TEST_SHOTS");
+        if (!dir.isEmpty()) w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
     }
 
     void open() {
@@ -311,8 +323,11 @@ TEST_F(StudyWindowTest, TypedAnswerOfAMasteredWordIsAcceptedAsItIsTyped) {
     EXPECT_EQ(text("sLabel_Q").trimmed(), QStringLiteral("カワウソ"));
     EXPECT_TRUE(form_->findChild<QWidget*>("sPanel_glimpse")->isVisible());
     EXPECT_EQ(text("sLabel_Op1"), QStringLiteral("    o****"));
-    typeText("otter");  // the whole word submits at once
+    typeText("ott");
+    snapshot(form_.get(), "typing_question");
+    typeText("er");  // the whole word submits at once
     tick();
+    snapshot(form_.get(), "typing_answered");
     EXPECT_EQ(sound_.count("CORRECT"), 1);
     EXPECT_EQ(text("sLabel_Op1").trimmed(), QStringLiteral("otter"));
 }
@@ -346,6 +361,55 @@ TEST_F(StudyWindowTest, AFileOfTwoWordsIsRefusedAndTheNextFileOpens) {
     EXPECT_EQ(text("sLabel_Q"), QStringLiteral("+++ 動物 +++"));
     EXPECT_TRUE(text("sLabel_Input").startsWith(QStringLiteral("何かキーを押すとスタートします")));
     EXPECT_FALSE(finished_);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StudyWindowTest, NothingToAskShowsTheForecastWindowAndItsReminderEntry) {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    addFile("TT", "動物", kAnimals, 1, 5, 1);
+    // Every word in stage 2, next due in four days.
+    writeRecords("TT", kAnimals, 0, [](TTango& t) {
+        t.Stage = 2;
+        t.Level = 6;
+        t.AskedCount = 6;
+        t.DateHistory = "2026/12/15[6]";
+        t.DateHistoryLength = 1;
+        t.NextDate = "2026/12/20";
+    });
+    QString caption, next;
+    bool sawWindow = false;
+    QTimer::singleShot(0, [&] {
+        // Runs once the modal window is up.
+        QTimer::singleShot(50, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() != QLatin1String("NoWordForm")) return;
+            sawWindow = true;
+            caption = modal->windowTitle();
+            if (auto* l = modal->findChild<QLabel*>("sLabel_next")) next = l->text();
+            snapshot(modal, "no_questions");
+            modal->findChild<QPushButton*>("sButton_end")->click();
+        });
+    });
+    open();
+    for (int i = 0; i < 50 && !finished_; ++i) {
+        QApplication::processEvents();
+        tick();
+    }
+    qunsetenv("XDG_CONFIG_HOME");
+    ASSERT_TRUE(sawWindow);
+    EXPECT_EQ(caption, QStringLiteral("+++ 動物 +++"));
+    EXPECT_TRUE(next.startsWith(QStringLiteral("次回 ･･･ "))) << next.toStdString();
+    EXPECT_TRUE(finished_) << "終了 ends the file and, with no other file, the program";
+    QFile entry(config.path() + "/autostart/Veltara_tray.desktop");
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly)) << "the reminder box is checked by default";
+    const QString text = QString::fromUtf8(entry.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Exec=\"") + QString::fromStdString(FolderText(program_)).chopped(1) +
+                              QStringLiteral("/Veltara_tray\"")))
+        << text.toStdString();
 }
 
 }  // namespace
