@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
-# Builds the trainer and starts it on the bundled default data.
+# Builds the trainer and starts it on the bundled default data, in a real
+# window. With no display (a headless machine) it starts under Xvfb instead,
+# so the program can still be tried and screenshotted.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+cmake --build "$BUILD_DIR" -j 2
 if [ ! -x "$BUILD_DIR/program/Veltara" ]; then
-  echo "run.sh: the trainer program is not built yet (no src/app/main.cpp); only the core and veltara-tool exist." >&2
+  echo "run.sh: the build did not produce $BUILD_DIR/program/Veltara" >&2
   exit 1
+fi
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  chmod 700 "$XDG_RUNTIME_DIR"
+fi
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "run.sh: no display; starting the trainer under Xvfb" >&2
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$BUILD_DIR/program/Veltara" "$@"
 fi
 exec "$BUILD_DIR/program/Veltara" "$@"

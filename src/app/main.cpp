@@ -1,18 +1,36 @@
 // The trainer's entry: one copy per user, a writable program folder (or its
-// per-user overlay), then the study window.
+// per-user overlay), then the study window on the located data folder.
+#include <QDateTime>
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
 
 #include "platform/AppServices.h"
+#include "platform/ProgramEntry.h"
 #include "platform/QtDialogs.h"
 #include "platform/SingleInstance.h"
 #include "platform/VeltaraApplication.h"
+#include "store/folders.h"
 #include "study/Artwork.h"
+#include "speech/PronunciationPainter.h"
+#include "speech/SpeechComponents.h"
+#include "store/settings.h"
 #include "study/MainForm.h"
+#include "study/study_session.h"
 
 using namespace veltara;
 using namespace veltara::app;
+
+namespace {
+
+// Bundled fonts (a decorative one stands in for the title's Papyrus).
+void loadBundledFonts(const QString& programFolder) {
+    QDir fonts(programFolder + QStringLiteral("resource/fonts"));
+    for (const QString& f : fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files))
+        QFontDatabase::addApplicationFont(fonts.filePath(f));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     VeltaraApplication app(argc, argv);
@@ -22,28 +40,40 @@ int main(int argc, char** argv) {
 
     QtDialogs dialogs;
     SingleInstance guard;
-    if (!guard.acquire()) {
-        dialogs.information("すでに起動しています");
-        return 0;
-    }
+    const QString programDir = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+    const auto start = PrepareStart(programDir, DefaultOverlayFolder(), guard, dialogs);
+    if (!start) return 0;
+
+    loadBundledFonts(programDir);
+    Artwork::setArtFolder(programDir + QStringLiteral("resource/art"));
+
+    SystemClock clock;
+    SeededRandom random(uint64_t(QDateTime::currentMSecsSinceEpoch()));
+    PronunciationPainter::loadFont(programDir + QStringLiteral("resource"));
+
+    // The sound bank follows the volumes of whichever file is open.
+    TMainForm* window = nullptr;
+    SpeechComponents speech(programDir, dialogs, random, [&window] {
+        if (window && window->session()) return SoundSettingsOf(window->session()->settings());
+        return SoundSettingsOf(TUD{});
+    });
 
     AppServices services;
-    services.programFolder = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
-    Artwork::setArtFolder(services.programFolder + QStringLiteral("resource/art"));
-    SilentSoundOutput sound;
-    SilentVoice voice;
-    AbsentCharacter character;
-    SystemClock clock;
-    SeededRandom random(uint64_t(clock.elapsedMs()) ^ uint64_t(QDateTime::currentMSecsSinceEpoch()));
+    services.programFolder = programDir;
     services.dialogs = &dialogs;
-    services.sound = &sound;
-    services.voice = &voice;
-    services.character = &character;
+    services.sound = &speech.sound();
+    services.voice = &speech.voice();
+    services.character = &speech.character();
+    services.speech = &speech.speech();
     services.clock = &clock;
     services.random = &random;
 
-    TMainForm form(services);
+    TMainForm form(services, start->paths);
+    window = &form;
     dialogs.setParentWindow(&form);
+    QObject::connect(&form, &TMainForm::finished, &app, &QApplication::quit);
+    form.restorePosition();
     form.show();
+    form.startStudy();
     return app.exec();
 }

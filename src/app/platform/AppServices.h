@@ -11,6 +11,10 @@
 #include "platform/media.h"
 #include "platform/random.h"
 
+namespace veltara {
+class SpeechService;
+}
+
 namespace veltara::app {
 
 struct AppServices {
@@ -21,6 +25,8 @@ struct AppServices {
     Character* character = nullptr;
     Clock* clock = nullptr;
     Random* random = nullptr;
+    // The parakeet and the voice driven by the learning moments; null: silent.
+    SpeechService* speech = nullptr;
 };
 
 }  // namespace veltara::app

@@ -104,20 +104,20 @@ QPixmap drawConstellation(const Figure& fig, int size) {
     p.setPen(QPen(QColor(200, 190, 140), std::max(1.0, size / 36.0)));
     p.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 6.0, size / 6.0);
     const double m = size * 0.12, w = size - 2 * m;
-    p.setPen(QPen(QColor(150, 180, 230, 170), std::max(0.8, size / 40.0)));
+    p.setPen(QPen(QColor(160, 190, 240, 200), std::max(0.9, size / 36.0)));
     for (auto [a, b] : fig.lines)
         p.drawLine(QPointF(m + fig.stars[a].x * w, m + fig.stars[a].y * w),
                    QPointF(m + fig.stars[b].x * w, m + fig.stars[b].y * w));
     p.setPen(Qt::NoPen);
     for (const auto& s : fig.stars) {
-        const double r = size / 40.0 * (4.0 - s.mag) * 0.9 + 0.6;
+        const double r = size / 72.0 * (4.0 - s.mag) + 0.45;
         QPointF c(m + s.x * w, m + s.y * w);
-        QRadialGradient g(c, r * 2.2);
-        g.setColorAt(0, QColor(255, 250, 220));
-        g.setColorAt(0.45, QColor(255, 240, 180, 200));
+        QRadialGradient g(c, r * 1.6);
+        g.setColorAt(0, QColor(255, 252, 230));
+        g.setColorAt(0.55, QColor(255, 244, 190, 230));
         g.setColorAt(1, QColor(255, 240, 180, 0));
         p.setBrush(g);
-        p.drawEllipse(c, r * 2.2, r * 2.2);
+        p.drawEllipse(c, r * 1.6, r * 1.6);
     }
     return pm;
 }
@@ -398,6 +398,46 @@ QPixmap drawWeekly(int week) {
     return pm;
 }
 
+// The title screen: a night sky with a faint star field and the Big Dipper.
+QPixmap drawTitleBackdrop() {
+    QPixmap pm(1024, 784);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 784);
+    sky.setColorAt(0, QColor(12, 20, 50));
+    sky.setColorAt(0.6, QColor(34, 52, 104));
+    sky.setColorAt(1, QColor(70, 82, 130));
+    p.fillRect(pm.rect(), sky);
+    QRandomGenerator rng(20240101);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 420; ++i) {
+        const double r = 0.3 + rng.bounded(12) / 10.0;
+        p.setBrush(QColor(255, 250, 230, 40 + rng.bounded(170)));
+        p.drawEllipse(QPointF(rng.bounded(1024), rng.bounded(600)), r, r);
+    }
+    const Figure& dipper = *findFigure(QStringLiteral("BigDipper"));
+    const QRectF box(600, 70, 330, 170);
+    p.setPen(QPen(QColor(170, 195, 240, 110), 1.4));
+    for (auto [a, b] : dipper.lines)
+        p.drawLine(QPointF(box.x() + dipper.stars[a].x * box.width(), box.y() + dipper.stars[a].y * box.height()),
+                   QPointF(box.x() + dipper.stars[b].x * box.width(), box.y() + dipper.stars[b].y * box.height()));
+    p.setPen(Qt::NoPen);
+    for (const auto& s : dipper.stars) {
+        QPointF c(box.x() + s.x * box.width(), box.y() + s.y * box.height());
+        QRadialGradient g(c, 9);
+        g.setColorAt(0, QColor(255, 252, 230));
+        g.setColorAt(1, QColor(255, 240, 190, 0));
+        p.setBrush(g);
+        p.drawEllipse(c, 9, 9);
+    }
+    // A low horizon glow.
+    QLinearGradient glow(0, 600, 0, 784);
+    glow.setColorAt(0, QColor(255, 200, 140, 0));
+    glow.setColorAt(1, QColor(255, 200, 140, 70));
+    p.fillRect(QRect(0, 600, 1024, 184), glow);
+    return pm;
+}
+
 QPixmap drawTabImage(bool active) {
     QPixmap pm(12, 12);
     pm.fill(Qt::transparent);
@@ -466,6 +506,7 @@ QPixmap Artwork::draw(const QString& name) {
         int week = name.mid(1).toInt(&ok);
         if (ok && week >= 1 && week <= 52) return drawWeekly(week);
     }
+    if (name == QLatin1String("TitleBackdrop")) return drawTitleBackdrop();
     if (name == QLatin1String("TabActive")) return drawTabImage(true);
     if (name == QLatin1String("TabIdle")) return drawTabImage(false);
     if (name == QLatin1String("ProgramIcon")) {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -18,7 +19,27 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
 #include "study/Artwork.h"
+#include "study/NoWordForm.h"
+#include "study/NoticeForm.h"
+#include "study/SelectionForm.h"
+#include "speech/HanreiForm.h"
+#include "speech/PronunciationPainter.h"
+#include "speech/speech_form.h"
+#include "speech/speech_service.h"
+#include "speech/sound_bank.h"
+#include "speech/typing_sound_menu.h"
+#include "store/learning_file.h"
+#include "study/question_rules.h"
+#include "store/settings.h"
+#include "study/study_session.h"
 
 namespace veltara::app {
 
@@ -36,20 +57,72 @@ QFont pixelFont(int px, bool bold = false) {
     return f;
 }
 
+// The title's decorative face: a bundled one when present, else a serif italic.
+QFont titleFont(int px) {
+    const QStringList families = QFontDatabase::families();
+    QFont f;
+    bool found = false;
+    for (const char* name : {"Papyrus", "Cinzel Decorative", "Cinzel", "Uncial Antiqua", "Cormorant Garamond",
+                             "Cormorant", "EB Garamond"}) {
+        if (families.contains(QLatin1String(name))) {
+            f = QFont(QLatin1String(name));
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        f = QFont(QStringLiteral("DejaVu Serif"));
+        f.setItalic(true);
+        f.setLetterSpacing(QFont::PercentageSpacing, 108);
+    }
+    f.setPixelSize(px);
+    return f;
+}
+
 }  // namespace
 
 QSize TMainForm::windowSizeFor(int screenHeight) { return QSize(1024, screenHeight <= 768 ? 734 : 768); }
 
-TMainForm::TMainForm(AppServices& services, QWidget* parent) : QMainWindow(parent), services_(services) {
+TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* parent)
+    : QMainWindow(parent),
+      services_(services),
+      paths_(paths),
+      dataFolder_(QString::fromStdString(FolderText(paths.Data))) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Veltara"));
     setWindowIcon(Artwork::programIcon());
     buildLayout();
     buildMenus();
     ApplySkin(QStringLiteral("Athena"));
+    noticeForm_ = new TNoticeForm(services_, this);
+    noWordForm_ = new TNoWordForm(services_, this);
+    hanreiForm_ = new THanreiForm(this, services_.sound);
+    selectionForm_ = new TSelectionForm(services_, this);
+    connectControls();
+
+    StudyEnvironment env;
+    env.programDir = services_.programFolder.toStdString();
+    env.dataDir = dataFolder_.toStdString();
+    env.paths = &paths_;
+    env.clock = services_.clock;
+    env.random = services_.random;
+    env.dialogs = services_.dialogs;
+    env.sound = services_.sound;
+    env.view = this;
+    session_ = std::make_unique<StudySession>(env);
+
+    tickTimer_.setInterval(StudySession::kGaugeStepMs);
+    tickTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&tickTimer_, &QTimer::timeout, this, &TMainForm::onTick);
+    qApp->installEventFilter(this);
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    qApp->removeEventFilter(this);
+    tickTimer_.stop();
+    // The session may still talk to the view while it goes; end it first.
+    session_.reset();
+}
 
 QLabel* TMainForm::makeLabel(QWidget* parent, const char* name, int x, int y, int fontPx, const QString& text) {
     auto* l = new QLabel(text, parent);
@@ -123,6 +196,7 @@ void TMainForm::buildLayout() {
         b->setIcon(Artwork::optionImage(3 * i));
         b->setIconSize(QSize(34, 31));
         b->setFocusPolicy(Qt::TabFocus);
+        b->setProperty("optionButton", true);
         sBitBtn_Op[i] = b;
 
         sPanel_Op[i] = makePanel(client_, opPanels[i], QRect(82, rows[i], 209, 32));
@@ -133,9 +207,10 @@ void TMainForm::buildLayout() {
         sPanel_OpP[i] = new QFrame(client_);
         sPanel_OpP[i]->setObjectName(QLatin1String(pPanels[i]));
         sPanel_OpP[i]->setGeometry(290, rows[i], 689, 32);
-        Image_OpP[i] = new QLabel(sPanel_OpP[i]);
+        Image_OpP[i] = new PronunciationWidget(sPanel_OpP[i]);
         Image_OpP[i]->setObjectName(QLatin1String(pImages[i]));
         Image_OpP[i]->setGeometry(3, 3, 683, 27);
+        Image_OpP[i]->setCursor(Qt::PointingHandCursor);
 
         sPanel_OpM[i] = new QLabel(client_);
         sPanel_OpM[i]->setObjectName(QLatin1String(mPanels[i]));
@@ -162,6 +237,8 @@ void TMainForm::buildLayout() {
     if (shortScreen) sPageControl1->move(sPageControl1->x(), sPageControl1->y() - 8);
 
     sLabel_migiue = makeLabel(client_, "sLabel_migiue", 823, 8, 32, QStringLiteral("Veltara"));
+    sLabel_migiue->setFont(titleFont(32));
+    sLabel_migiue->adjustSize();
     sLabel_migiue->hide();
     sPanel_GWG = makePanel(client_, "sPanel_GWG", QRect(840, 0, 136, 104));
     Image_GWG = new QLabel(sPanel_GWG);
@@ -188,13 +265,19 @@ void TMainForm::buildLayout() {
     sGroupBox_Title = new QFrame(client_);
     sGroupBox_Title->setObjectName(QStringLiteral("sGroupBox_Title"));
     sGroupBox_Title->setGeometry(0, -16, 1024, 784);
-    sGroupBox_Title->setAutoFillBackground(true);
+    auto* backdrop = new QLabel(sGroupBox_Title);
+    backdrop->setObjectName(QStringLiteral("TitleBackdrop"));
+    backdrop->setGeometry(0, 0, 1024, 784);
+    backdrop->setPixmap(Artwork::picture(QStringLiteral("TitleBackdrop")));
     sLabel_TitleP = makeLabel(sGroupBox_Title, "sLabel_TitleP", 0, 0, 52, QStringLiteral("Veltara"));
+    sLabel_TitleP->setFont(titleFont(52));
+    sLabel_TitleP->setStyleSheet(QStringLiteral("color: #c0c0c0;"));
     sLabel_TitleP->setAlignment(Qt::AlignCenter);
-    sLabel_TitleP->setGeometry(0, 250, kClientWidth, 90);
+    sLabel_TitleP->setGeometry(0, 280, kClientWidth, 100);
     sLabel_wait = makeLabel(sGroupBox_Title, "sLabel_wait", 0, 0, 14,
                             QStringLiteral("・・・　しばらくお待ちください　・・・"));
     sLabel_wait->setAlignment(Qt::AlignCenter);
+    sLabel_wait->setStyleSheet(QStringLiteral("color: #d8dcec;"));
     sLabel_wait->setGeometry(0, 400, kClientWidth, 30);
     sLabel_wait->hide();
     sGroupBox_Title->raise();
@@ -214,6 +297,7 @@ void TMainForm::buildLearningPanel() {
     sPageControl1->setGeometry(40, 400, 937, 281);
     sPageControl1->setFocusPolicy(Qt::NoFocus);
     sPageControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
+    sPageControl1->tabBar()->setFont(pixelFont(13));
 
     sTabSheet_Voc = new QWidget;
     sTabSheet_Voc->setObjectName(QStringLiteral("sTabSheet_Voc"));
@@ -272,9 +356,9 @@ void TMainForm::buildLearningPanel() {
 void TMainForm::placeCover() {
     // Covers the tab sheets (not the tab bar) until the first answer of a file.
     sPanel_cover = makePanel(client_, "sPanel_cover", QRect());
-    const QRect sheet = sTabSheet_Voc->geometry();
-    const int sheetW = sheet.width() > 100 ? sheet.width() : 929;
-    const int sheetH = sheet.height() > 100 ? sheet.height() : 251;
+    // A tab sheet is the page control less its frame and tab bar.
+    const int sheetW = sPageControl1->width() - 8;
+    const int sheetH = sPageControl1->height() - 30;
     sPanel_cover->setGeometry(sPageControl1->x(), sPageControl1->y() + 20, sheetW + 9, sheetH + 10);
 }
 
@@ -311,16 +395,24 @@ void TMainForm::buildMenus() {
         skinGroup->addAction(a);
         const QString name = QLatin1String(s.name);
         connect(a, &QAction::triggered, this, [this, name] {
+            if (session_ && session_->flags().answerPending) {
+                // No skin change while a question runs: the check stays where it was.
+                if (const SkinInfo* cur = Skins::find(skinName_))
+                    actions_.value(QLatin1String(cur->menuItem))->setChecked(true);
+                return;
+            }
             playSkinSound_ = true;
             ApplySkin(name);
+            // The choice is kept with the open file's settings.
+            if (session_ && !session_->flags().opening) session_->settings().SkinName = skinName_.toStdString();
         });
     }
     QMenu* typingMenu = menuSettings_->addMenu(QStringLiteral("タイプ音"));
     typingMenu->menuAction()->setObjectName(QStringLiteral("smTypingSound"));
     actions_.insert(QStringLiteral("smTypingSound"), typingMenu->menuAction());
     auto* typingGroup = new QActionGroup(this);
-    for (int i = 1; i <= 16; ++i) {
-        QAction* a = typingMenu->addAction(QStringLiteral("タイプ音 %1").arg(i));
+    for (int i = 1; i <= kTypingSoundTypes; ++i) {
+        QAction* a = typingMenu->addAction(QString::fromStdString(TypingSoundCaptions()[size_t(i - 1)]));
         a->setObjectName(QStringLiteral("smTyping%1").arg(i));
         a->setCheckable(true);
         a->setChecked(i == 1);
@@ -380,8 +472,9 @@ void TMainForm::showTitle(bool visible) {
 }
 
 void TMainForm::ApplySkin(const QString& name) {
-    if (answerPending_) return;
-    if (playSkinSound_ && !opening_) services_.sound->playSound("SKIN");
+    const bool opening = !session_ || session_->flags().opening;
+    if (session_ && session_->flags().answerPending) return;
+    if (playSkinSound_ && !opening) services_.sound->playSound("SKIN");
     playSkinSound_ = false;
     const SkinInfo* skin = Skins::find(name);
     if (!skin) skin = Skins::find(QStringLiteral("Athena"));
@@ -453,6 +546,752 @@ void TMainForm::ShowWeeklyPicture(int weekNumber) {
     sLabel_migiue->hide();
 }
 
-void TMainForm::closeEvent(QCloseEvent* event) { event->accept(); }
+
+}  // namespace veltara::app
+
+namespace veltara::app {
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// "4 spaces + word" style texts keep their leading blanks for the layout; the
+// clipboard gets the text without them.
+void copyTrimmed(const QString& text) {
+    if (QClipboard* c = QGuiApplication::clipboard()) c->setText(text.trimmed());
+}
+
+}  // namespace
+
+void TMainForm::connectControls() {
+    for (int i = 0; i < 3; ++i) {
+        connect(sBitBtn_Op[i], &QToolButton::clicked, this, [this, i] {
+            session_->optionButtonClicked(i + 1);
+            afterSessionCall();
+        });
+        sLabel_Op[i]->installEventFilter(this);
+    }
+    for (auto* p : Image_OpP)
+        connect(p, &PronunciationWidget::clicked, this, [this] { hanreiForm_->exec(); });
+    connect(sBitBtn_blank, &QToolButton::clicked, this, [this] { sButton_focus->setFocus(); });
+    connect(sSpeedButton_glimpse, &QPushButton::clicked, this, [this] {
+        session_->glimpseClicked();
+        afterSessionCall();
+    });
+    connect(sPageControl1, &QTabWidget::currentChanged, this, &TMainForm::onTabChanged);
+    for (QWidget* w : std::initializer_list<QWidget*>{sLabel_Input, sLabel_glimpse, sLabel_TabVoc_Voc, sLabel_TitleP,
+                                                      sLabel_migiue, sLabelFX_Status, sLabelFX_never, sLabel_Hasei,
+                                                      Image_FC, sPanelZodiac, ImageZodiacM, Image_GWG})
+        w->installEventFilter(this);
+
+    connect(menuAction(QStringLiteral("smFileExit")), &QAction::triggered, this, [this] {
+        if (session_->busyOrOpening()) return;
+        session_->endFile();
+        afterSessionCall();
+    });
+    connect(menuAction(QStringLiteral("smFileAllExit")), &QAction::triggered, this, [this] {
+        if (session_->busyOrOpening()) return;
+        session_->quitAll();
+        afterSessionCall();
+    });
+    for (int i = 1; i <= kTypingSoundTypes; ++i)
+        connect(menuAction(QStringLiteral("smTyping%1").arg(i)), &QAction::triggered, this,
+                [this, i] { chooseTypingSound(i); });
+}
+
+void TMainForm::startStudy() {
+    QTimer::singleShot(0, this, [this] {
+        tickClock_.start();
+        if (autoTick_) tickTimer_.start();
+        session_->start();
+        afterSessionCall();
+    });
+}
+
+void TMainForm::setAutoTick(bool on) {
+    autoTick_ = on;
+    if (!on)
+        tickTimer_.stop();
+    else if (!tickTimer_.isActive() && tickClock_.isValid())
+        tickTimer_.start();
+}
+
+void TMainForm::advance(int ms) {
+    session_->tick(ms);
+    afterSessionCall();
+}
+
+void TMainForm::onTick() {
+    // Real elapsed time, so a late timer does not slow the gauge down.
+    const qint64 ms = tickClock_.restart();
+    session_->tick(int(std::clamp<qint64>(ms, 1, 1000)));
+    afterSessionCall();
+}
+
+void TMainForm::afterSessionCall() {
+    if (!session_ || finishedEmitted_) return;
+    if (session_->flags().finished && !farewellRunning_) {
+        finishedEmitted_ = true;
+        tickTimer_.stop();
+        emit finished();
+    }
+}
+
+// --- Keys ------------------------------------------------------------------
+
+StudyKey TMainForm::translateKey(const QKeyEvent* e) {
+    const bool shift = e->modifiers() & Qt::ShiftModifier;
+    StudyKey k;
+    switch (e->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: k = StudyKey::special(StudyKeyKind::Enter, shift); break;
+        case Qt::Key_Escape: k = StudyKey::special(StudyKeyKind::Escape, shift); break;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: k = StudyKey::special(StudyKeyKind::Tab, shift); break;
+        case Qt::Key_Delete: k = StudyKey::special(StudyKeyKind::Delete, shift); break;
+        case Qt::Key_Space: k = StudyKey::special(StudyKeyKind::Space, shift); break;
+        case Qt::Key_Backspace: k = StudyKey::special(StudyKeyKind::Backspace, shift); break;
+        case Qt::Key_Up: k = StudyKey::special(StudyKeyKind::Up, shift); break;
+        case Qt::Key_Down: k = StudyKey::special(StudyKeyKind::Down, shift); break;
+        case Qt::Key_Left: k = StudyKey::special(StudyKeyKind::Left, shift); break;
+        case Qt::Key_Right: k = StudyKey::special(StudyKeyKind::Right, shift); break;
+        case Qt::Key_End: k = StudyKey::special(StudyKeyKind::End, shift); break;
+        case Qt::Key_PageDown: k = StudyKey::special(StudyKeyKind::PageDown, shift); break;
+        case Qt::Key_Control: k = StudyKey::special(StudyKeyKind::Control, shift); break;
+        case Qt::Key_Zenkaku_Hankaku:
+        case Qt::Key_Zenkaku:
+        case Qt::Key_Hankaku: k = StudyKey::special(StudyKeyKind::HankakuZenkaku, shift); break;
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R: k = StudyKey::special(StudyKeyKind::Meta, shift); break;
+        default: {
+            const QString text = e->text();
+            if (!text.isEmpty() && text.at(0).isPrint()) {
+                k = StudyKey::character(text.toStdString(), shift);
+            } else {
+                k = StudyKey::special(StudyKeyKind::Other, shift);
+            }
+        }
+    }
+    // The option keys 1 to 3 by position: the main row (X11 key codes 10 to 12,
+    // whatever Shift prints on this layout) and the keypad.
+    if (e->key() >= Qt::Key_1 && e->key() <= Qt::Key_3)
+        k.optionKey = e->key() - Qt::Key_0;
+    else if (e->nativeScanCode() >= 10 && e->nativeScanCode() <= 12 && !(e->modifiers() & Qt::KeypadModifier))
+        k.optionKey = int(e->nativeScanCode()) - 9;
+    k.shift = shift;
+    k.ctrl = e->modifiers() & Qt::ControlModifier;
+    k.alt = e->modifiers() & Qt::AltModifier;
+    return k;
+}
+
+bool TMainForm::handleKey(QKeyEvent* e) {
+    if (!session_ || finishedEmitted_) return false;
+    const bool taken = session_->key(translateKey(e));
+    afterSessionCall();
+    return taken;
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        // Only keys aimed at this window; a modal window above it keeps its own.
+        if (w && w->window() == this && !QApplication::activeModalWidget()) {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            if (event->type() == QEvent::ShortcutOverride) {
+                // Keep Tab and the like away from focus navigation.
+                ke->accept();
+                return false;
+            }
+            if (w == this || w->isWindow() || w->hasFocus() || w == QApplication::focusWidget() ||
+                !QApplication::focusWidget())
+                return handleKey(ke);
+        }
+        return false;
+    }
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || !session_) return QMainWindow::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (int i = 0; i < 3; ++i)
+            if (w == sLabel_Op[i]) {
+                services_.sound->playSound("BUTTON");
+                copyTrimmed(sLabel_Op[i]->text());
+                return true;
+            }
+        if (w == sLabel_Input || w == sLabel_glimpse || w == sLabel_TabVoc_Voc || w == sLabel_TitleP ||
+            w == sLabel_migiue) {
+            services_.sound->playSound("BUTTON");
+            copyTrimmed(qs(session_->typedText()));
+            return true;
+        }
+        if (w == sLabelFX_never) {
+            if (!session_->busy()) {
+                session_->exclusionClicked();
+                afterSessionCall();
+            }
+            return true;
+        }
+        if (w == sPanelZodiac || w == ImageZodiacM) {
+            openLevelList();
+            return true;
+        }
+        if (w == sLabel_Hasei) {
+            session_->tickerClicked();
+            afterSessionCall();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseMove && w == Image_FC) {
+        showHoverHint(static_cast<QMouseEvent*>(event)->position().toPoint());
+    } else if (event->type() == QEvent::Leave && w == Image_FC) {
+        clearHoverHint();
+    } else if (event->type() == QEvent::Enter && w == sLabelFX_never) {
+        // The shadow flashes under the mouse.
+        sLabelFX_never->setStyleSheet(QStringLiteral("color: #808080;"));
+        QTimer::singleShot(55, sLabelFX_never, [l = sLabelFX_never] { l->setStyleSheet(QStringLiteral("color: #c0c0c0;")); });
+    } else if (event->type() == QEvent::Leave && w == sLabelFX_never) {
+        sLabelFX_never->setStyleSheet(QString());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (session_ && !finishedEmitted_) {
+        // The close box ends this file as "全終了" would; the session closes the
+        // window by finishing.
+        session_->windowClosed();
+        afterSessionCall();
+        if (!finishedEmitted_) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+}
+
+// --- Window furniture ------------------------------------------------------
+
+void TMainForm::setBanner(const std::string& text) {
+    sLabel_Q->setFont(pixelFont(16));
+    sLabel_Q->setText(qs(text));
+    sLabel_Q->adjustSize();
+    sLabel_Q->move(12, (sPanel_Q->height() - sLabel_Q->height()) / 2);
+}
+
+void TMainForm::setStatusLine(const std::string& text) {
+    sLabel_Input->setFont(pixelFont(17));
+    sLabel_Input->setText(qs(text));
+    sLabel_Input->adjustSize();
+    sLabel_Input->move(10, (sPanel_Input->height() - sLabel_Input->height()) / 2);
+}
+
+void TMainForm::setInputText(const std::string& typedWithCursor) {
+    QFont f = pixelFont(24);
+    QString text = qs(typedWithCursor);
+    // Long answers shrink the font a pixel at a time and sink the label.
+    int top = 6;
+    QFontMetrics fm(f);
+    while (fm.horizontalAdvance(text) + 70 > 408 && f.pixelSize() > 10) {
+        f.setPixelSize(f.pixelSize() - 1);
+        ++top;
+        fm = QFontMetrics(f);
+    }
+    sLabel_Input->setFont(f);
+    sLabel_Input->setText(text);
+    sLabel_Input->adjustSize();
+    sLabel_Input->move(10, std::min(top, sPanel_Input->height() - sLabel_Input->height()));
+}
+
+void TMainForm::setNormText(const std::string& text, bool visible) {
+    sLabel_Norm->setText(qs(text));
+    sLabel_Norm->adjustSize();
+    sLabel_Norm->setVisible(visible);
+}
+
+void TMainForm::setStatusMarkVisible(bool visible) { sLabelFX_Status->setVisible(visible); }
+
+void TMainForm::setTitleScreenVisible(bool visible) { showTitle(visible); }
+
+void TMainForm::setWaitLabelVisible(bool visible) { sLabel_wait->setVisible(visible); }
+
+void TMainForm::setMenusVisible(bool visible) { visible ? ShowMenus() : HideMenus(); }
+
+void TMainForm::setCoverVisible(bool visible) {
+    sPanel_cover->setVisible(visible);
+    if (visible) sPanel_cover->raise();
+}
+
+void TMainForm::setPanelEnabled(bool enabled) { sPageControl1->setEnabled(enabled); }
+
+void TMainForm::setActiveTab(PanelTab tab) {
+    tabChangeFromSession_ = true;
+    sPageControl1->setCurrentIndex(int(tab));
+    tabChangeFromSession_ = false;
+    for (int i = 0; i < 3; ++i)
+        sPageControl1->setTabIcon(
+            i, QIcon(Artwork::picture(i == int(tab) ? QStringLiteral("TabActive") : QStringLiteral("TabIdle"))));
+}
+
+void TMainForm::onTabChanged(int index) {
+    for (int i = 0; i < 3; ++i)
+        sPageControl1->setTabIcon(
+            i, QIcon(Artwork::picture(i == index ? QStringLiteral("TabActive") : QStringLiteral("TabIdle"))));
+    if (tabChangeFromSession_ || !session_) return;
+    if (isActiveWindow()) services_.sound->playSound("BUTTON");
+    session_->tabChanged(PanelTab(index));
+    afterSessionCall();
+    refreshActiveTab(PanelTab(index));
+}
+
+void TMainForm::setTopRightDisplay(int what) {
+    sLabel_migiue->setVisible(what == 1);
+    if (what == 2) {
+        // Week of the year: days back to 1 January (a whole year on 1 January itself), / 7 + 1, at most 52.
+        const DateTime now = services_.clock->now();
+        int64_t serial = DateToSerial(now.date);
+        int64_t jan1 = DateToSerial(Date{now.date.year, 1, 1});
+        int64_t days = serial - jan1;
+        if (days == 0) days = serial - DateToSerial(Date{now.date.year - 1, 1, 1});
+        int week = int(std::min<int64_t>(days / 7 + 1, 52));
+        ShowWeeklyPicture(week);
+    } else {
+        sPanel_GWG->hide();
+    }
+}
+
+void TMainForm::applySkin(const std::string& name) {
+    ApplySkin(qs(name));
+    // A file was opened with its own settings: its typing sound is the checked one.
+    if (session_) checkTypingSound(session_->settings().TypingSoundType);
+}
+
+void TMainForm::setFileMenus(bool jukugoRule, bool tokushuRule, bool wordsList) {
+    menuAction(QStringLiteral("smJukugoRule"))->setVisible(jukugoRule);
+    menuAction(QStringLiteral("smTokushuRule"))->setVisible(tokushuRule);
+    menuAction(QStringLiteral("smWords"))->setVisible(wordsList);
+}
+
+void TMainForm::setSignal(const SignalView& signal) {
+    QFont f = pixelFont(std::abs(signal.fontHeight));
+    f.setBold(true);
+    sSpeedButton_Signal->setFont(f);
+    sSpeedButton_Signal->setText(qs(signal.caption));
+    if (signal.glyph.empty()) {
+        sSpeedButton_Signal->setIcon(QIcon());
+        sSpeedButton_Signal->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    } else {
+        sSpeedButton_Signal->setIcon(QIcon(Artwork::picture(qs(signal.glyph))));
+        sSpeedButton_Signal->setToolButtonStyle(signal.caption.empty() ? Qt::ToolButtonIconOnly
+                                                                       : Qt::ToolButtonTextBesideIcon);
+    }
+}
+
+void TMainForm::setExclusionMark(const std::string& mark) { sLabelFX_never->setText(qs(mark)); }
+
+// --- One question -----------------------------------------------------------
+
+void TMainForm::clearQuestion() {
+    sLabel_Q->clear();
+    for (int i = 0; i < 3; ++i) {
+        sLabel_Op[i]->clear();
+        sLabel_Op[i]->setToolTip(QString());
+        sPanel_OpM[i]->clear();
+        Image_OpP[i]->setPronunciation(QString());
+        sBitBtn_Op[i]->setIcon(Artwork::optionImage(3 * i));
+        sBitBtn_Op[i]->setEnabled(true);
+        sBitBtn_Op[i]->show();
+        sPanel_Op[i]->show();
+    }
+    sBitBtn_blank->hide();
+    sPanel_glimpse->hide();
+    sLabel_random->hide();
+    sLabel_glimpse->clear();
+    clearHoverHint();
+    TreeView_R->clear();
+    sButton_focus->setFocus();
+}
+
+void TMainForm::fitQuestionText(const QString& text, bool wordToMeaning) {
+    // Long meanings get smaller letters first; only when even 12 pixels do not
+    // fit does the question panel grow (up to 760) with the gauge and input line.
+    int h = wordToMeaning ? 24 : 18;
+    auto width = [&](int px) { return QFontMetrics(pixelFont(px)).horizontalAdvance(text); };
+    if (!wordToMeaning)
+        while (width(h) + 40 > 448 && h > 12) --h;
+    const int signalWidth = sPanel_Signal->width();
+    int panelWidth;
+    if (h > 12 || wordToMeaning) {
+        panelWidth = 450;
+        sGauge_Time->resize(447, sGauge_Time->height());
+        sLabel_Norm->move(346, sLabel_Norm->y());
+        sLabelFX_Status->move(373, sLabelFX_Status->y());
+    } else {
+        h = 14;
+        while (width(h) + 40 >= 760 && h > 6) --h;
+        panelWidth = width(h) + 40;
+        sGauge_Time->resize(panelWidth - 3, sGauge_Time->height());
+        sLabel_Norm->move(panelWidth - 104, sLabel_Norm->y());
+        sLabelFX_Status->move(panelWidth - 77, sLabelFX_Status->y());
+    }
+    sPanel_Q->resize(panelWidth, sPanel_Q->height());
+    sPanel_Input->resize(panelWidth - signalWidth, sPanel_Input->height());
+    sLabel_Norm->move(sLabel_Norm->x() + 1, sLabel_Norm->y());
+    sLabel_Q->setFont(pixelFont(h));
+    sLabel_Q->setText(text);
+    sLabel_Q->adjustSize();
+    const int top = wordToMeaning ? 4 : (sPanel_Q->height() - sLabel_Q->height()) / 2;
+    sLabel_Q->move(16, std::max(0, top));
+}
+
+void TMainForm::showQuestion(const QuestionView& q) {
+    sLabel_random->setVisible(q.random);
+    for (int i = 0; i < 3; ++i) sPanel_Op[i]->resize(q.optionPanelWidth, sPanel_Op[i]->height());
+    for (int i = 0; i < 3; ++i) sLabel_Op[i]->resize(q.optionPanelWidth, sLabel_Op[i]->height());
+    fitQuestionText(qs(q.text), q.wordToMeaning);
+    if (q.typing) {
+        sPanel_glimpse->show();
+        sPanel_glimpse->raise();
+        sLabel_glimpseHint->setText(qs(q.glimpseHint));
+        sLabel_glimpseHint->adjustSize();
+        sBitBtn_blank->show();
+        sBitBtn_Op[0]->hide();
+        sBitBtn_Op[1]->hide();
+        sBitBtn_Op[2]->hide();
+        sPanel_Op[1]->hide();
+        sPanel_Op[2]->hide();
+    } else {
+        sPanel_glimpse->hide();
+        sBitBtn_blank->hide();
+        for (int i = 0; i < 3; ++i) {
+            sBitBtn_Op[i]->show();
+            sPanel_Op[i]->show();
+        }
+    }
+    sButton_focus->setFocus();
+}
+
+void TMainForm::showOptions(const OptionsView& o) {
+    for (int i = 0; i < 3; ++i) {
+        sLabel_Op[i]->setText(qs(o.labels[i]));
+        sPanel_OpM[i]->setText(qs(o.meanings[i]));
+    }
+}
+
+void TMainForm::setGauge(int maximum, int position) {
+    if (sGauge_Time->maximum() != maximum) sGauge_Time->setRange(0, std::max(1, maximum));
+    sGauge_Time->setValue(std::clamp(position, 0, std::max(1, maximum)));
+}
+
+void TMainForm::flashGlimpse(const std::string& text, int times, int msEach) {
+    // Each flash is painted at once and cleared after its time; a short dark
+    // pause between flashes keeps them apart on screens that redraw slowly.
+    const QString t = qs(text);
+    const int gap = 40;
+    for (int i = 0; i < times; ++i) {
+        const int start = i * (msEach + gap);
+        QTimer::singleShot(start, sLabel_glimpse, [l = sLabel_glimpse, t] {
+            l->setText(t);
+            l->repaint();
+        });
+        QTimer::singleShot(start + msEach, sLabel_glimpse, [l = sLabel_glimpse] {
+            l->clear();
+            l->repaint();
+        });
+    }
+}
+
+void TMainForm::showResult(const ResultView& r) {
+    for (int i = 0; i < 3; ++i) {
+        if (!r.labels[i].empty() || !r.typing) sLabel_Op[i]->setText(qs(r.labels[i]));
+        sPanel_OpM[i]->setText(qs(r.meanings[i]));
+        sLabel_Op[i]->setToolTip(qs(r.hints[i]));
+        if (!r.hints[i].empty()) sLabel_Op[i]->setText(sLabel_Op[i]->text() + QStringLiteral("　") + qs(r.hints[i]));
+        int image = 3 * i;
+        if (r.marks[i] == OptionMark::Right) image = 3 * i + 1;
+        if (r.marks[i] == OptionMark::Wrong) image = 3 * i + 2;
+        sBitBtn_Op[i]->setIcon(Artwork::optionImage(image));
+        // The notation as stored; the picture puts its own leading blank.
+        QString pron = qs(r.pronunciations[i]);
+        if (pron.startsWith(QLatin1Char(' '))) pron.remove(0, 1);
+        Image_OpP[i]->setPronunciation(pron.trimmed().isEmpty() ? QString() : pron);
+    }
+    if (r.typing) {
+        sPanel_glimpse->hide();
+        sBitBtn_blank->hide();
+        sBitBtn_Op[0]->show();
+        sBitBtn_Op[0]->setIcon(Artwork::optionImage(r.right ? 1 : 2));
+    }
+    if (r.focusedOption >= 1 && r.focusedOption <= 3) {
+        sBitBtn_Op[r.focusedOption - 1]->setEnabled(true);
+        if (skinName_ == QLatin1String("Athena") || skinName_ == QLatin1String("Hephaestus"))
+            sBitBtn_Op[r.focusedOption - 1]->setFocus();
+        else
+            sButton_focus->setFocus();
+    } else {
+        sButton_focus->setFocus();
+    }
+}
+
+void TMainForm::setTicker(const std::string& text, int fontHeight) {
+    const QFont font = pixelFont(std::abs(fontHeight));
+    const QFontMetrics fm(font);
+    const std::string shown =
+        CutTicker(text, [&fm](const std::string& t) { return fm.horizontalAdvance(qs(t)) >= 873; });
+    sLabel_Hasei->setFont(font);
+    sLabel_Hasei->setText(qs(shown));
+    sLabel_Hasei->adjustSize();
+    sLabel_Hasei->setVisible(!text.empty());
+    sLabel_Hasei->setCursor(Qt::PointingHandCursor);
+}
+
+// --- Learning panel -----------------------------------------------------------
+
+void TMainForm::paintCurve(const ForgettingCurveModel& curve, bool withLines) {
+    const SkinInfo* skin = Skins::find(skinName_);
+    const QString name = qs(curve.background.empty() ? std::string("Stage1") : curve.background) +
+                         QLatin1String(skin ? skin->curveSuffix : "_A");
+    QPixmap pm = Artwork::picture(name);
+    if (pm.isNull()) pm = Image_FC1->pixmap();
+    pm = pm.copy();
+    if (withLines && curve.background != "Stage3") {
+        QPainter p(&pm);
+        for (const CurveLine& l : curve.lines) {
+            p.setPen(QPen(Skins::fromWindowsColour(unsigned(l.colour)), 1));
+            p.drawLine(l.x1, l.y1, l.x2, l.y2);
+        }
+        if (curve.hasMarker) {
+            QFont f = pixelFont(12);
+            p.setFont(f);
+            p.setPen(Skins::fromWindowsColour(unsigned(curve.markerColour)));
+            p.drawText(QPoint(curve.markerX, curve.markerY + QFontMetrics(f).ascent()), QStringLiteral("▼"));
+        }
+        p.fillRect(QRect(QPoint(771, 50), QPoint(782, 147)), Qt::white);
+    }
+    Image_FC->setPixmap(pm);
+}
+
+void TMainForm::showLearningPanel(const LearningPanelModel& m) {
+    lastPanel_ = m;
+    hasPanel_ = true;
+    hoverShown_ = false;
+    sLabel_stage3_hint->hide();
+    if (m.levelPicture.empty()) {
+        ImageZodiacM->clear();
+        ImageZodiacM->hide();
+    } else {
+        ImageZodiacM->setPixmap(Artwork::picture(qs(m.levelPicture)));
+        ImageZodiacM->show();
+        sPanelZodiac->setToolTip(qs(m.levelHint));
+        ImageZodiacM->setToolTip(qs(m.levelHint));
+    }
+    sPanelZodiac->show();
+    sLabel_TabVoc_Voc->setFont(pixelFont(m.phraseFile ? 16 : 20));
+    sLabel_TabVoc_Voc->setText(qs(m.wordText));
+    sLabel_TabVoc_Voc->setToolTip(qs(m.wordHint));
+    sLabel_TabVoc_Voc->adjustSize();
+    sLabel_TabVoc_Memo->setText(qs(m.note));
+    sLabel_TabVoc_Memo->adjustSize();
+    const int memoTop = m.phraseFile ? 25 : sLabel_TabVoc_Voc->y() + sLabel_TabVoc_Voc->height() - sLabel_TabVoc_Memo->height() - 2;
+    sLabel_TabVoc_Memo->move(sLabel_TabVoc_Voc->x() + sLabel_TabVoc_Voc->width() + 28, memoTop);
+    paintCurve(m.curve, m.drawCurve);
+}
+
+void TMainForm::showHoverHint(const QPoint& pos) {
+    if (!hasPanel_ || hoverShown_ || session_->flags().answerPending) return;
+    if (lastPanel_.levelPicture.empty() || lastPanel_.levelPicture == "BigDipper" ||
+        lastPanel_.levelPicture == "SouthernCross")
+        return;
+    if (lastPanel_.curve.background == "Stage3") {
+        sLabel_stage3_hint->show();
+        return;
+    }
+    if (pos.x() < 74 || pos.x() > 772 || pos.y() < 49 || pos.y() > 147) return;
+    const SkinInfo* skin = Skins::find(skinName_);
+    hoverShown_ = true;
+    Image_FC->setPixmap(Artwork::picture(qs(lastPanel_.curve.background) + QLatin1String(skin ? skin->curveSuffix : "_A") +
+                                         QStringLiteral("_hint")));
+}
+
+void TMainForm::clearHoverHint() {
+    if (session_ && session_->flags().answerPending) return;
+    sLabel_stage3_hint->hide();
+    if (hoverShown_ && hasPanel_) paintCurve(lastPanel_.curve, lastPanel_.drawCurve);
+    hoverShown_ = false;
+}
+
+void TMainForm::fillRelatedTree() {
+    TreeView_R->clear();
+    const RelatedNode root = session_->relatedTree();
+    if (root.text.empty()) return;
+    std::function<void(QTreeWidgetItem*, const RelatedNode&)> add = [&](QTreeWidgetItem* parent, const RelatedNode& n) {
+        auto* item = new QTreeWidgetItem(parent, {qs(n.text)});
+        item->setData(0, Qt::UserRole, n.flagImage);
+        for (const auto& c : n.children) add(item, c);
+    };
+    auto* top = new QTreeWidgetItem(TreeView_R, {qs(root.text)});
+    top->setData(0, Qt::UserRole, root.flagImage);
+    QFont bold = TreeView_R->font();
+    bold.setBold(true);
+    top->setFont(0, bold);
+    for (const auto& c : root.children) add(top, c);
+    TreeView_R->expandAll();
+}
+
+void TMainForm::refreshActiveTab(PanelTab tab) {
+    if (!session_) return;
+    switch (tab) {
+        case PanelTab::ForgettingCurve:
+            if (!session_->busy()) showLearningPanel(session_->learningPanel());
+            break;
+        case PanelTab::RelatedWords:
+            if (!session_->busy() && TreeView_R->topLevelItemCount() == 0) fillRelatedTree();
+            break;
+        case PanelTab::Etymology: {
+            // The etymology chart window is not part of this program yet; every
+            // file shows the note instead of a thumbnail.
+            Image_etym->hide();
+            sLabel_space->hide();
+            sLabel_etym->show();
+            break;
+        }
+    }
+}
+
+// --- Sound, speech, character -----------------------------------------------
+
+void TMainForm::typingClick() {
+    services_.sound->playSound(TypingSoundName(session_->settings().TypingSoundType, *services_.random));
+}
+
+void TMainForm::reinitSound() { services_.sound->reinitSound(); }
+
+void TMainForm::speak(const std::string& text) {
+    if (services_.speech)
+        services_.speech->speak(text);
+    else
+        services_.voice->speak(text);
+}
+
+void TMainForm::speakWord(int word) {
+    const WordTable& table = session_->wordTable();
+    if (!WordTable::InRange(word)) return;
+    const std::string text = SpeechForm(table[word].Word, session_->currentCode());
+    if (services_.speech)
+        services_.speech->speakWord(text);
+    else
+        services_.voice->speak(text);
+}
+
+void TMainForm::selectVoice() {
+    if (!services_.speech) return;
+    services_.speech->setSettings(&session_->settings());
+    services_.speech->setCurrentFile(session_->currentCode());
+    services_.speech->selectVoice();
+}
+
+void TMainForm::characterCue(CharacterCue cue) {
+    SpeechService* sp = services_.speech;
+    if (!sp) return;
+    sp->setSettings(&session_->settings());
+    switch (cue) {
+        case CharacterCue::FileOpened: sp->showCharacter(); break;
+        case CharacterCue::QuestionShown: sp->questionShown(); break;
+        case CharacterCue::HalfTime: sp->halfTime(session_->settings().PRO1 == 1); break;
+        case CharacterCue::ReactRight: sp->reactToAnswer(true); break;
+        case CharacterCue::ReactWrong: sp->reactToAnswer(false); break;
+        case CharacterCue::FileEnded: sp->fileEnded(); break;
+        case CharacterCue::Farewell: {
+            if (sp->state() != SpeechService::State::Shown) {
+                sp->unloadCharacter();
+                break;
+            }
+            // The farewell runs on timers; the program ends when it is over.
+            const FarewellPlan plan = sp->beginFarewell(services_.clock->now().hour);
+            farewellRunning_ = true;
+            QTimer::singleShot(plan.firstWaitMs, this, [this, sp, plan] {
+                sp->farewellGesture();
+                QTimer::singleShot(plan.secondWaitMs, this, [this, sp] {
+                    sp->unloadCharacter();
+                    farewellRunning_ = false;
+                    afterSessionCall();
+                });
+            });
+            break;
+        }
+    }
+}
+
+void TMainForm::programEnded() {
+    // Shows the title for a moment before the window goes, as the learner
+    // expects at the end of the day.
+    afterSessionCall();
+}
+
+void TMainForm::chooseTypingSound(int type) {
+    if (!session_) return;
+    const bool startingUp = session_->flags().opening;
+    const int checked = ChooseTypingSound(type, startingUp, services_.programFolder.toStdString(),
+                                          session_->settings().TypingSoundType, *services_.dialogs,
+                                          *services_.sound);
+    checkTypingSound(checked);
+}
+
+void TMainForm::checkTypingSound(int type) {
+    if (QAction* a = menuAction(QStringLiteral("smTyping%1").arg(type))) a->setChecked(true);
+}
+
+void TMainForm::openLevelList() {
+    if (!session_ || session_->busy() || !hasPanel_) return;
+    const int word = session_->currentWord();
+    const WordTable& table = session_->wordTable();
+    if (!WordTable::InRange(word)) return;
+    const int level = table[word].Level;
+    const bool userFile = session_->flags().userFile;
+    const std::string code = session_->currentCode();
+    const int flag = FlagImageIndex(CodeToSlot(code));
+    std::vector<LevelListEntry> entries;
+    for (int n = 1; n <= table.TangoTotal && WordTable::InRange(n); ++n) {
+        const TTango& t = table[n];
+        if (t.Level != level) continue;
+        entries.push_back({DisplayWord(t.Word, true, userFile) + " （ " + t.MeaningText + " ）", flag});
+    }
+    services_.sound->playSound("BUTTON");
+    if (selectionForm_->PrepareLevelList(level, IsPhraseCode(code), std::move(entries))) selectionForm_->exec();
+}
+
+// --- Modal windows ------------------------------------------------------------
+
+void TMainForm::openNotice(const VerdictLists& lists) {
+    noticeForm_->setLists(lists);
+    noticeForm_->exec();
+}
+
+NoWordsChoice TMainForm::openNoWords(NoWordsModel& model) {
+    return noWordForm_->run(model) == 2 ? NoWordsChoice::RandomQuestions : NoWordsChoice::End;
+}
+
+// --- Position -------------------------------------------------------------------
+
+void TMainForm::restorePosition() {
+    const FormPositions saved = ReadFormPositions(paths_.Data);
+    etymologyTop_ = saved.etymologyTop.value_or(0);
+    etymologyLeft_ = saved.etymologyLeft.value_or(0);
+    if (saved.studyTop && saved.studyLeft) {
+        move(*saved.studyLeft, *saved.studyTop);
+    } else if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect avail = s->availableGeometry();
+        move(avail.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    }
+    reportPosition();
+}
+
+void TMainForm::reportPosition() {
+    if (session_) session_->setWindowPositions(y(), x(), etymologyTop_, etymologyLeft_);
+}
+
+void TMainForm::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    reportPosition();
+}
 
 }  // namespace veltara::app

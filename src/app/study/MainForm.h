@@ -7,8 +7,13 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <QElapsedTimer>
+#include <memory>
+
 #include "platform/AppServices.h"
 #include "study/Skins.h"
+#include "store/folders.h"
+#include "study/study_view.h"
 
 class QAction;
 class QFrame;
@@ -20,14 +25,41 @@ class QTabWidget;
 class QToolButton;
 class QTreeWidget;
 class QWidget;
+class QKeyEvent;
+
+namespace veltara {
+class PronunciationWidget;
+class THanreiForm;
+class StudySession;
+struct StudyKey;
+}
 
 namespace veltara::app {
 
-class TMainForm : public QMainWindow {
+class TNoticeForm;
+class TNoWordForm;
+class TSelectionForm;
+
+class TMainForm : public QMainWindow, public StudyView {
     Q_OBJECT
 public:
-    explicit TMainForm(AppServices& services, QWidget* parent = nullptr);
+    // paths: the located program and data folders.
+    TMainForm(AppServices& services, const StorePaths& paths, QWidget* parent = nullptr);
     ~TMainForm() override;
+
+    // Starts the study loop at the next idle moment (the first file opens).
+    void startStudy();
+    // The answer gauge and the session's delays run on a 13 ms timer; tests
+    // switch it off and advance time themselves.
+    void setAutoTick(bool on);
+    void advance(int ms);
+    StudySession* session() const { return session_.get(); }
+    // A key as the learner's keyboard delivers it; true when the study loop took it.
+    bool handleKey(QKeyEvent* event);
+    static StudyKey translateKey(const QKeyEvent* event);
+
+    // Restores the saved position (FormPosition.dat: top, left) or centres the window.
+    void restorePosition();
 
     // Outer size rule: 1024 x 768, or 734 high on a screen of 768 or less.
     static QSize windowSizeFor(int screenHeight);
@@ -42,10 +74,71 @@ public:
 
     QAction* menuAction(const QString& objectName) const;
 
+    // StudyView.
+    void setBanner(const std::string& text) override;
+    void setStatusLine(const std::string& text) override;
+    void setInputText(const std::string& typedWithCursor) override;
+    void setNormText(const std::string& text, bool visible) override;
+    void setStatusMarkVisible(bool visible) override;
+    void setTitleScreenVisible(bool visible) override;
+    void setWaitLabelVisible(bool visible) override;
+    void setMenusVisible(bool visible) override;
+    void setCoverVisible(bool visible) override;
+    void setPanelEnabled(bool enabled) override;
+    void setActiveTab(PanelTab tab) override;
+    void setTopRightDisplay(int what) override;
+    void applySkin(const std::string& name) override;
+    void setFileMenus(bool jukugoRule, bool tokushuRule, bool wordsList) override;
+    void setSignal(const SignalView& signal) override;
+    void setExclusionMark(const std::string& mark) override;
+    void clearQuestion() override;
+    void showQuestion(const QuestionView& question) override;
+    void showOptions(const OptionsView& options) override;
+    void setGauge(int maximum, int position) override;
+    void flashGlimpse(const std::string& text, int times, int msEach) override;
+    void showResult(const ResultView& result) override;
+    void setTicker(const std::string& text, int fontHeight) override;
+    void showLearningPanel(const LearningPanelModel& model) override;
+    void refreshActiveTab(PanelTab tab) override;
+    void typingClick() override;
+    void reinitSound() override;
+    void speak(const std::string& text) override;
+    void speakWord(int word) override;
+    void selectVoice() override;
+    void characterCue(CharacterCue cue) override;
+    void programEnded() override;
+    void openNotice(const VerdictLists& lists) override;
+    NoWordsChoice openNoWords(NoWordsModel& model) override;
+
+    TNoticeForm* noticeForm() const { return noticeForm_; }
+    TNoWordForm* noWordForm() const { return noWordForm_; }
+    TSelectionForm* selectionForm() const { return selectionForm_; }
+
+signals:
+    // The study loop has ended (ExitProgram): the program quits.
+    void finished();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void connectControls();
+    void onTick();
+    void afterSessionCall();
+    void fitQuestionText(const QString& text, bool wordToMeaning);
+    void paintCurve(const ForgettingCurveModel& curve, bool withLines);
+    void showHoverHint(const QPoint& pos);
+    void clearHoverHint();
+    void fillRelatedTree();
+    void savePositionHint();
+    void onTabChanged(int index);
+    void openLevelList();
+    void chooseTypingSound(int type);
+    void checkTypingSound(int type);
+    void reportPosition();
+
     QLabel* makeLabel(QWidget* parent, const char* name, int x, int y, int fontPx, const QString& text = {});
     QFrame* makePanel(QWidget* parent, const char* name, const QRect& geometry);
     void buildLayout();
@@ -55,10 +148,25 @@ private:
     void placeCover();
 
     AppServices& services_;
+    StorePaths paths_;
+    QString dataFolder_;
+    bool farewellRunning_ = false;
+    int etymologyTop_ = 0, etymologyLeft_ = 0;
+    std::unique_ptr<StudySession> session_;
+    QTimer tickTimer_;
+    QElapsedTimer tickClock_;
+    bool autoTick_ = true;
+    bool finishedEmitted_ = false;
+    bool inSessionCall_ = false;
+    bool hoverShown_ = false;
+    bool tabChangeFromSession_ = false;
+    LearningPanelModel lastPanel_;
+    bool hasPanel_ = false;
+    TNoticeForm* noticeForm_ = nullptr;
+    TNoWordForm* noWordForm_ = nullptr;
+    TSelectionForm* selectionForm_ = nullptr;
     QString skinName_;
     ColourShift shift_;
-    bool opening_ = true;
-    bool answerPending_ = false;
     bool playSkinSound_ = false;
 
     QWidget* client_ = nullptr;
@@ -85,7 +193,8 @@ private:
     QFrame* sPanel_Op[3] = {};
     QLabel* sLabel_Op[3] = {};
     QFrame* sPanel_OpP[3] = {};
-    QLabel* Image_OpP[3] = {};
+    PronunciationWidget* Image_OpP[3] = {};
+    THanreiForm* hanreiForm_ = nullptr;
     QLabel* sPanel_OpM[3] = {};
     QFrame* sPanel_glimpse = nullptr;
     QPushButton* sSpeedButton_glimpse = nullptr;

@@ -73,7 +73,8 @@ QString Skins::styleSheet(const SkinInfo& skin, ColourShift shift) {
              "QPushButton:hover, QToolButton:hover { border-color: %5; }\n"
              "QPushButton:pressed, QToolButton:pressed { background: %2; }\n"
              "QPushButton:disabled { color: %6; }\n"
-             "QPushButton:focus { border: 1px solid %5; }\n")
+             "QPushButton:focus { border: 1px solid %5; }\n"
+             "QToolButton[optionButton=\"true\"] { padding: 0px; }\n")
              .arg(css(light), css(dark), css(frame), css(text), css(accent), css(frame.darker(120)));
     s += QStringLiteral(
              "QMenuBar { background: %1; border-bottom: 1px solid %2; }\n"
@@ -86,7 +87,7 @@ QString Skins::styleSheet(const SkinInfo& skin, ColourShift shift) {
              .arg(css(window), css(frame), css(accent), css(light), css(frame.darker(125)));
     s += QStringLiteral(
              "QTabWidget::pane { background: %1; border: 1px solid %2; border-radius: 3px; top: -1px; }\n"
-             "QTabBar::tab { background: %3; border: 1px solid %2; border-bottom: none; padding: 3px 12px;"
+             "QTabBar::tab { background: %3; border: 1px solid %2; border-bottom: none; padding: 2px 12px; min-height: 18px;"
              " margin-right: 2px; border-top-left-radius: 4px; border-top-right-radius: 4px; }\n"
              "QTabBar::tab:selected { background: %1; }\n"
              "QTabBar::tab:disabled { color: %4; }\n"

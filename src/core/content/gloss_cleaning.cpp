@@ -113,12 +113,20 @@ bool IsMarginalDefinition(std::string_view definition) {
     static const std::array<std::string_view, 14> kMarks{
         "vulgar", "offensive", "derogatory", "slur", "archaic", "obsolete", "dated",
         "pejorative", "euphemistic", "dialect", "nonstandard", "slang", "rare", "ethnic"};
+    static_assert(kMarks.size() == 14);
     const std::string lower = AsciiLower(definition);
-    // Only the leading label "(archaic) …" marks the register; the words may
-    // appear in ordinary definitions too.
-    if (lower.empty() || lower.front() != '(') return false;
-    const size_t close = lower.find(')');
-    const std::string label = lower.substr(0, close == std::string::npos ? lower.size() : close);
+    // Only a leading label, "(archaic) …" or "slang: …", marks the register;
+    // the words may appear in ordinary definitions too.
+    std::string label;
+    if (!lower.empty() && lower.front() == '(') {
+        const size_t close = lower.find(')');
+        label = lower.substr(0, close == std::string::npos ? lower.size() : close);
+    } else if (const size_t colon = lower.find(':'); colon != std::string::npos && colon < 24) {
+        label = lower.substr(0, colon);
+    } else {
+        return false;
+    }
+    if (label.find("orgasm") != std::string::npos) return true;
     for (auto m : kMarks)
         if (label.find(m) != std::string::npos) return true;
     return false;

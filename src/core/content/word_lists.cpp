@@ -1,6 +1,7 @@
 #include "content/word_lists.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -89,6 +90,16 @@ const std::set<std::string, std::less<>>& italianStopWords() {
     return words;
 }
 
+// Compounds of the worst words ("shithead") are as unsuitable as the words.
+bool containsProfanity(std::string_view w) {
+    static const std::array<std::string_view, 13> stems{
+        "fuck", "shit", "cunt", "bitch", "whore", "nigg", "asshole", "faggot", "slut",
+        "bastard", "wank", "dickhead", "pussy"};
+    for (auto stem : stems)
+        if (w.find(stem) != std::string_view::npos) return true;
+    return false;
+}
+
 bool isPlainLowerWord(std::string_view w) {
     if (w.size() < 2) return false;
     for (char c : w)
@@ -122,7 +133,9 @@ Lexicon buildLexicon(const DictdDictionary& dict, bool japanese) {
         for (const auto& s : a.senses) {
             if (IsMarginalDefinition(s.definition)) continue;
             LexSense ls;
-            ls.weight = std::max(1, s.definitions);
+            // Another definition sharing the translations adds less than
+            // another sense giving the same meaning.
+            ls.weight = 1.0 + 0.5 * (std::max(1, s.definitions) - 1);
             // A sense introduced by a label ("(informal) ...", "(word to
             // introduce a point)") is a special use, not the word's core.
             if (!s.definition.empty() && s.definition.front() == '(') ls.weight *= 0.5;
@@ -160,6 +173,8 @@ std::unordered_map<std::string, int> glossCommonness(const Lexicon& lex) {
 struct RankedMeaning {
     std::string text;
     std::string pos;
+    double score = 0;  // weighted senses giving it
+    int common = 0;    // headwords of the dictionary giving it
 };
 
 // The meanings of one entry, best first: a meaning given for more senses
@@ -203,7 +218,7 @@ std::vector<RankedMeaning> rankEntryMeanings(const LexEntry& entry, const std::v
         return a.second.first < b.second.first;
     });
     std::vector<RankedMeaning> out;
-    for (auto& [g, s] : list) out.push_back(RankedMeaning{g, entry.pos});
+    for (auto& [g, s] : list) out.push_back(RankedMeaning{g, entry.pos, s.senses, common(g)});
     return out;
 }
 
@@ -215,6 +230,14 @@ std::vector<RankedMeaning> rankMeanings(const std::vector<const LexEntry*>& entr
                                         size_t limit) {
     std::vector<std::vector<RankedMeaning>> perEntry;
     for (const LexEntry* e : entries) perEntry.push_back(rankEntryMeanings(*e, entries, commonness));
+    // The part of speech whose best meaning is best supported leads ("name":
+    // 名前 given by two senses of the noun); on a tie the more everyday
+    // meaning ("water": 水 before the verb's 水をやる).
+    std::stable_sort(perEntry.begin(), perEntry.end(), [](const auto& a, const auto& b) {
+        if (a.empty() || b.empty()) return !a.empty() && b.empty();
+        if (a.front().score != b.front().score) return a.front().score > b.front().score;
+        return a.front().common > b.front().common;
+    });
     std::vector<RankedMeaning> out;
     std::set<std::string> seen;
     auto take = [&](const RankedMeaning& m) {
@@ -386,7 +409,9 @@ public:
     // with a content meaning, and not merely an inflected form of another
     // word (a form with meanings of its own, like "building", stays).
     bool learnable(const std::string& w) const {
-        if (!isPlainLowerWord(w) || stopWords().count(w) || unsuitableWords().count(w)) return false;
+        if (!isPlainLowerWord(w) || stopWords().count(w) || unsuitableWords().count(w) ||
+            containsProfanity(w))
+            return false;
         if (hasFunctionUse(lex_, w)) return false;
         const auto entries = content(w);
         if (entries.empty()) return false;
@@ -611,7 +636,7 @@ std::vector<LearningEntry> buildPhrases(const EnglishLexicon& en, size_t count) 
         for (const auto& w : words) {
             std::string bare = w;
             if (endsWith(bare, "'s")) bare = bare.substr(0, bare.size() - 2);
-            if (unsuitableWords().count(bare)) {
+            if (unsuitableWords().count(bare) || containsProfanity(bare)) {
                 known = false;
                 break;
             }

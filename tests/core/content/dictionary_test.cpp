@@ -102,6 +102,9 @@ TEST(GlossCleaning, KeepsUsableMeaningsAndDropsJunk) {
     EXPECT_TRUE(IsMarginalDefinition("(archaic) used to form the perfect"));
     EXPECT_TRUE(IsMarginalDefinition("(vulgar, slang) ..."));
     EXPECT_FALSE(IsMarginalDefinition("rare steak"));
+    EXPECT_TRUE(IsMarginalDefinition("slang: amazing"));
+    EXPECT_FALSE(IsMarginalDefinition("politics: conservative"));
+    EXPECT_FALSE(IsMarginalDefinition("a word meaning something rare: usually"));
     EXPECT_EQ(EnglishGlossWord("to go"), "go");
     EXPECT_FALSE(EnglishGlossWord("good morning").has_value());
 }

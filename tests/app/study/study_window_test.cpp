@@ -1,0 +1,351 @@
+// The study window driven by real key events, over a real study session and
+// real files in a temporary program and data folder. Time advances only when
+// a test says so; message boxes are answered by a script.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/AppServices.h"
+#include "store/catalogue.h"
+#include "store/file_codes.h"
+#include "store/folders.h"
+#include "store/records.h"
+#include "store/settings.h"
+#include "store/tango.h"
+#include "store/text_codec.h"
+#include "study/MainForm.h"
+#include "study/study_session.h"
+
+using namespace veltara;
+using namespace veltara::app;
+namespace fs = std::filesystem;
+
+namespace {
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "study_window_test";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Never destroyed: pictures and fonts cached in statics must not outlive it.
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
+}
+
+struct ScriptedDialogs : AppDialogs {
+    std::vector<std::string> shown;
+    std::deque<bool> answers;  // for confirm / askYesNo; true when empty
+    bool next() {
+        if (answers.empty()) return true;
+        bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    void information(const std::string& t) override { shown.push_back(t); }
+    void error(const std::string& t) override { shown.push_back("error:" + t); }
+    bool confirm(const std::string& t) override {
+        shown.push_back(t);
+        return next();
+    }
+    bool askYesNo(const std::string& t) override {
+        shown.push_back(t);
+        return next();
+    }
+};
+
+struct RecordingSound : SoundOutput {
+    std::vector<std::string> played;
+    void playSound(const std::string& name) override { played.push_back(name); }
+    int count(const std::string& name) const { return int(std::count(played.begin(), played.end(), name)); }
+};
+
+struct FixedClock : Clock {
+    DateTime at{{2026, 12, 16}, 10, 0, 0};
+    mutable int64_t ms = 0;
+    DateTime now() const override { return at; }
+    int64_t elapsedMs() const override { return ms += 13; }
+};
+
+struct Word {
+    std::string word, meaning;
+};
+
+const Date kToday{2026, 12, 16};
+
+class StudyWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app();
+        ASSERT_TRUE(root_.isValid());
+        program_ = fs::path(root_.path().toStdString()) / "program";
+        data_ = program_ / "user";
+        fs::create_directories(program_ / "resource");
+        for (const char* sub : {"FileInfo", "record", "setting"}) fs::create_directories(data_ / sub);
+        std::ofstream(program_ / "UserDirectory.dat") << FolderText(data_) << "\r\n";
+        catalogue_.ReleaseNumber = 801;
+        catalogue_.FileManager = "OFF";
+        services_.programFolder = QString::fromStdString(FolderText(program_));
+        services_.dialogs = &dialogs_;
+        services_.sound = &sound_;
+        services_.voice = &voice_;
+        services_.character = &character_;
+        services_.clock = &clock_;
+        services_.random = &random_;
+    }
+
+    StorePaths paths() const {
+        StorePaths p;
+        p.Program = ProgramFolder(program_);
+        p.Data = data_;
+        return p;
+    }
+
+    // A maker learning file in its slot, switched on, with the given norm.
+    void addFile(const std::string& code, const std::string& title, const std::vector<Word>& words, int order,
+                 int norm, int glimpse) {
+        std::string plain = "#201\r\n";
+        for (size_t i = 0; i < words.size(); ++i)
+            plain += std::to_string(i + 1) + "\t" + words[i].word + "\t\t\t" + words[i].meaning + "\r\n";
+        const auto disguised = EncodeText(plain);
+        ASSERT_TRUE(disguised.has_value());
+        std::ofstream(program_ / "resource" / (code + "_enc.dat"), std::ios::binary) << *disguised;
+        const int slot = CodeToSlot(code);
+        TDBF& e = catalogue_.Slot(slot);
+        e.Code = code;
+        e.Version = 201;
+        e.OnOff = "ON";
+        e.Order = std::to_string(order);
+        e.Title = title;
+        e.TangoTotal = int(words.size());
+        e.DBTangoTotal = int(words.size());
+        e.PopUpDate = "";
+        SaveCatalogue(paths(), catalogue_);
+        offered_[code] = int(words.size());
+        writeSiteCatalogue();
+
+        TUD tud;
+        SettingsContext ctx;
+        ctx.code = code;
+        ctx.releaseNumber = 801;
+        ctx.today = kToday;
+        ctx.random = &random_;
+        DefaultSettings(tud, ctx, true);
+        tud.Norm = norm;
+        tud.Glimpse = glimpse;
+        tud.Wait = 0;
+        tud.QRT = 0;
+        tud.ShowEveryTime = 0;
+        tud.SpeechMode = 0;
+        tud.PRO2 = 0;
+        tud.StartDate = "2026/12/01";
+        SaveSettings(data_, tud, ctx);
+        // A file without records starts over with default settings: give it
+        // the records of a file whose words are all new.
+        writeRecords(code, words, 0);
+    }
+
+    // The distribution server's catalogue as the bundled site ships it,
+    // offering the files of this test.
+    void writeSiteCatalogue() {
+        std::string text = "Veltara\r\n801\r\n";
+        for (int slot = 1; slot <= kMakerSlots; ++slot) {
+            const std::string code = SlotToCode(slot);
+            const auto it = offered_.find(code);
+            const std::string n = it == offered_.end() ? "0" : std::to_string(it->second);
+            const std::string version = it == offered_.end() ? "0" : "201";
+            for (const std::string& l : {std::string("--------"), std::string("Code"), code, std::string("Version"),
+                                         version, std::string("Title"), code, std::string("k1"), std::string("v1"),
+                                         std::string("k2"), std::string("v2"), std::string("TangoTotal"), n,
+                                         std::string("DBTangoTotal"), n})
+                text += l + "\r\n";
+        }
+        text += "--------\r\nENG_Quote_enc\r\n201\r\nEtymology_enc\r\n201\r\n";
+        std::ofstream(data_ / kSiteCatalogueFile, std::ios::binary) << text;
+    }
+
+    // Writes a record file in which word `n` (if any) is a mastered (stage 3)
+    // word due today and the others are new.
+    void writeRecords(const std::string& code, const std::vector<Word>& words, int n) {
+        std::string text = "\xEF\xBB\xBF";
+        for (size_t i = 0; i < words.size(); ++i) {
+            TTango t;
+            t.Number = int(i + 1);
+            t.Word = words[i].word;
+            t.Stage = 1;
+            t.StarX = 10;
+            t.StarY = 10;
+            if (int(i + 1) == n) {
+                t.Stage = 3;
+                t.Level = 10;
+                t.AskedCount = 12;
+                t.NextDate = "2026/12/16";
+            }
+            text += FormatRecordLine(t) + "\r\n";
+        }
+        std::ofstream(data_ / "record" / ("Record_" + code + ".dat"), std::ios::binary) << text;
+    }
+
+    void open() {
+        paths_ = paths();
+        form_ = std::make_unique<TMainForm>(services_, paths_);
+        form_->setAutoTick(false);
+        QObject::connect(form_.get(), &TMainForm::finished, [this] { finished_ = true; });
+        form_->show();
+        form_->startStudy();
+        QApplication::processEvents();
+    }
+
+    QString text(const char* name) const {
+        auto* l = form_->findChild<QLabel*>(QLatin1String(name));
+        return l ? l->text() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
+    }
+    void key(int k, const QString& t = {}, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : form_.get();
+        QKeyEvent press(QEvent::KeyPress, k, m, t);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, k, m, t);
+        QApplication::sendEvent(target, &release);
+        QApplication::processEvents();
+    }
+    void typeText(const std::string& s) {
+        for (char c : s) key(Qt::Key_A + (c - 'a'), QString(QChar(c)));
+    }
+    void tick(int times = 1) {
+        for (int i = 0; i < times; ++i) form_->advance(13);
+        QApplication::processEvents();
+    }
+    // The option number whose word belongs to the meaning asked.
+    int rightOption(const std::vector<Word>& words) const {
+        const QString q = text("sLabel_Q").trimmed();
+        for (const Word& w : words)
+            if (q == QString::fromStdString(w.meaning))
+                for (int i = 1; i <= 3; ++i)
+                    if (text(("sLabel_Op" + std::to_string(i)).c_str()).trimmed() == QString::fromStdString(w.word))
+                        return i;
+        return 0;
+    }
+    std::vector<std::string> recordLines(const std::string& code) const {
+        const fs::path file = data_ / "record" / ("Record_" + code + ".dat");
+        if (!fs::exists(file)) return {};
+        return ReadRecordFileLines(file);
+    }
+
+    QTemporaryDir root_;
+    StorePaths paths_;
+    fs::path program_, data_;
+    Catalogue catalogue_;
+    std::map<std::string, int> offered_;
+    ScriptedDialogs dialogs_;
+    RecordingSound sound_;
+    SilentVoice voice_;
+    AbsentCharacter character_;
+    FixedClock clock_;
+    SeededRandom random_{7};
+    AppServices services_;
+    std::unique_ptr<TMainForm> form_;
+    bool finished_ = false;
+};
+
+const std::vector<Word> kAnimals = {
+    {"lion", "ライオン"}, {"zebra", "シマウマ"}, {"camel", "ラクダ"}, {"otter", "カワウソ"}, {"raven", "ワタリガラス"}};
+
+TEST_F(StudyWindowTest, FirstKeyStartsRightAndWrongAnswersAndTheNormEndsTheFileWithRecordsSaved) {
+    addFile("TT", "動物", kAnimals, 1, 2, 0);
+    open();
+    EXPECT_EQ(text("sLabel_Q"), QStringLiteral("+++ 動物 +++"));
+    EXPECT_TRUE(text("sLabel_Input").startsWith(QStringLiteral("何かキーを押すとスタートします")));
+    EXPECT_FALSE(form_->findChild<QWidget*>("sGroupBox_Title")->isVisible());
+
+    key(Qt::Key_A, "a");  // the first key starts the questions
+    tick();               // options appear with the first tick when Wait is 0
+    const int right = rightOption(kAnimals);
+    ASSERT_GE(right, 1) << text("sLabel_Q").toStdString();
+    key(Qt::Key_0 + right, QString::number(right));
+    tick();
+    EXPECT_EQ(sound_.count("CORRECT"), 1);
+    EXPECT_FALSE(text("sPanel_Op1M").trimmed().isEmpty()) << "meanings show after judging";
+
+    key(Qt::Key_Return);  // next question
+    tick();
+    const int right2 = rightOption(kAnimals);
+    ASSERT_GE(right2, 1);
+    const int wrong = right2 % 3 + 1;
+    key(Qt::Key_0 + wrong, QString::number(wrong));
+    tick();
+    EXPECT_EQ(sound_.count("WRONG"), 1);
+
+    // The norm of two questions is used up: the next key ends the file, which
+    // saves the records, and with no file left the program ends.
+    key(Qt::Key_Return);
+    for (int i = 0; i < 400 && !finished_; ++i) tick();
+    EXPECT_TRUE(finished_) << text("sLabel_Input").toStdString() << " / " << text("sLabel_Q").toStdString()
+                           << " / norm " << text("sLabel_Norm").toStdString() << " / dialogs " << dialogs_.shown.size();
+    const auto lines = recordLines("TT");
+    ASSERT_EQ(lines.size(), kAnimals.size());
+    int asked = 0;
+    for (const auto& l : lines) {
+        TTango t;
+        ParseRecordLine(l, t, "Record_TT.dat", 1);
+        asked += t.AskedCount;
+    }
+    EXPECT_EQ(asked, 2);
+}
+
+TEST_F(StudyWindowTest, TypedAnswerOfAMasteredWordIsAcceptedAsItIsTyped) {
+    addFile("TT", "動物", kAnimals, 1, 5, 1);
+    writeRecords("TT", kAnimals, 4);  // otter: stage 3, due today
+    open();
+    key(Qt::Key_A, "a");
+    tick();
+    EXPECT_EQ(text("sLabel_Q").trimmed(), QStringLiteral("カワウソ"));
+    EXPECT_TRUE(form_->findChild<QWidget*>("sPanel_glimpse")->isVisible());
+    EXPECT_EQ(text("sLabel_Op1"), QStringLiteral("    o****"));
+    typeText("otter");  // the whole word submits at once
+    tick();
+    EXPECT_EQ(sound_.count("CORRECT"), 1);
+    EXPECT_EQ(text("sLabel_Op1").trimmed(), QStringLiteral("otter"));
+}
+
+TEST_F(StudyWindowTest, EscAsksBeforeQuittingAndNoKeepsStudying) {
+    addFile("TT", "動物", kAnimals, 1, 5, 0);
+    open();
+    key(Qt::Key_A, "a");
+    tick();
+    key(Qt::Key_1, "1");
+    tick();
+    dialogs_.answers = {false, true};
+    key(Qt::Key_Escape);
+    ASSERT_FALSE(dialogs_.shown.empty());
+    EXPECT_EQ(dialogs_.shown.back(), "Veltara を終了しますか？");
+    EXPECT_FALSE(finished_);
+    key(Qt::Key_Escape);
+    for (int i = 0; i < 400 && !finished_; ++i) tick();
+    EXPECT_TRUE(finished_);
+    EXPECT_EQ(recordLines("TT").size(), kAnimals.size()) << "quitting saves the records";
+}
+
+TEST_F(StudyWindowTest, AFileOfTwoWordsIsRefusedAndTheNextFileOpens) {
+    addFile("TT", "少ない", {{"lion", "ライオン"}, {"zebra", "シマウマ"}}, 1, 5, 0);
+    addFile("DT", "動物", kAnimals, 2, 5, 0);
+    open();
+    for (int i = 0; i < 10 && text("sLabel_Q") != QStringLiteral("+++ 動物 +++"); ++i) tick();
+    ASSERT_FALSE(dialogs_.shown.empty());
+    EXPECT_EQ(dialogs_.shown.front(),
+              "学習ファイル【 少ない 】のデータが少なすぎます。最低でも 3 つのデータがないと起動できません。");
+    EXPECT_EQ(text("sLabel_Q"), QStringLiteral("+++ 動物 +++"));
+    EXPECT_TRUE(text("sLabel_Input").startsWith(QStringLiteral("何かキーを押すとスタートします")));
+    EXPECT_FALSE(finished_);
+}
+
+}  // namespace
