@@ -1,6 +1,7 @@
 #include "content/word_lists.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -87,6 +88,16 @@ const std::set<std::string, std::less<>>& italianStopWords() {
         "un", "una", "uno", "il", "lo", "la", "le", "gli", "del", "della", "dei", "delle",
         "non", "ne", "ci", "si", "che", "chi", "cui", "di", "da", "in", "con", "su", "per", "tra", "fra"};
     return words;
+}
+
+// Compounds of the worst words ("shithead") are as unsuitable as the words.
+bool containsProfanity(std::string_view w) {
+    static const std::array<std::string_view, 13> stems{
+        "fuck", "shit", "cunt", "bitch", "whore", "nigg", "asshole", "faggot", "slut",
+        "bastard", "wank", "dickhead", "pussy"};
+    for (auto stem : stems)
+        if (w.find(stem) != std::string_view::npos) return true;
+    return false;
 }
 
 bool isPlainLowerWord(std::string_view w) {
@@ -398,7 +409,9 @@ public:
     // with a content meaning, and not merely an inflected form of another
     // word (a form with meanings of its own, like "building", stays).
     bool learnable(const std::string& w) const {
-        if (!isPlainLowerWord(w) || stopWords().count(w) || unsuitableWords().count(w)) return false;
+        if (!isPlainLowerWord(w) || stopWords().count(w) || unsuitableWords().count(w) ||
+            containsProfanity(w))
+            return false;
         if (hasFunctionUse(lex_, w)) return false;
         const auto entries = content(w);
         if (entries.empty()) return false;
@@ -623,7 +636,7 @@ std::vector<LearningEntry> buildPhrases(const EnglishLexicon& en, size_t count) 
         for (const auto& w : words) {
             std::string bare = w;
             if (endsWith(bare, "'s")) bare = bare.substr(0, bare.size() - 2);
-            if (unsuitableWords().count(bare)) {
+            if (unsuitableWords().count(bare) || containsProfanity(bare)) {
                 known = false;
                 break;
             }

@@ -501,8 +501,9 @@ struct StudySession::Impl {
         optionsShown = false;
         view.characterCue(CharacterCue::QuestionShown);
         if (tud.PRO1 == 1) view.speakWord(currentWord);
-        LearningPanelModel blank;
+        LearningPanelModel blank;  // word and note emptied, only the curve background
         blank.curve = BuildForgettingCurve(table[currentWord], true, stageAfter, tud.SkinName);
+        blank.drawCurve = true;
         view.showLearningPanel(blank);
         gaugeMax = GaugeMaximum(tud.Speed, typing);
         progress = gaugeMax;
