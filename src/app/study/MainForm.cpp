@@ -441,6 +441,9 @@ void TMainForm::buildMenus() {
     menuGame_ = bar->addMenu(QStringLiteral("ゲーム"));
     menuGame_->setObjectName(QStringLiteral("menuGame"));
     menuGame_->menuAction()->setVisible(false);
+    // The bar keeps its height while its menus are hidden (title screen), so
+    // the client area never jumps: the text height and the items' padding.
+    bar->setFixedHeight(QFontMetrics(bar->font()).height() + 10);
 
     // Windows built elsewhere are not part of this program yet: their items stay
     // visible but disabled instead of opening a stand-in.

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <algorithm>
 #include <deque>
 #include <filesystem>
@@ -28,6 +29,7 @@
 #include "store/settings.h"
 #include "store/tango.h"
 #include "store/text_codec.h"
+#include "util/text_file.h"
 #include "study/MainForm.h"
 #include "study/study_session.h"
 
@@ -287,6 +289,12 @@ TEST_F(StudyWindowTest, FirstKeyStartsRightAndWrongAnswersAndTheNormEndsTheFileW
     tick();
     EXPECT_EQ(sound_.count("CORRECT"), 1);
     EXPECT_FALSE(text("sPanel_Op1M").trimmed().isEmpty()) << "meanings show after judging";
+    snapshot(form_.get(), "right_answer");
+
+    // A skin chosen from the menu is kept with the file's settings.
+    form_->menuAction("smZeus")->trigger();
+    EXPECT_EQ(form_->currentSkin(), QStringLiteral("Zeus"));
+    EXPECT_EQ(form_->session()->settings().SkinName, "Zeus");
 
     key(Qt::Key_Return);  // next question
     tick();
@@ -296,6 +304,7 @@ TEST_F(StudyWindowTest, FirstKeyStartsRightAndWrongAnswersAndTheNormEndsTheFileW
     key(Qt::Key_0 + wrong, QString::number(wrong));
     tick();
     EXPECT_EQ(sound_.count("WRONG"), 1);
+    snapshot(form_.get(), "wrong_answer_zeus");
 
     // The norm of two questions is used up: the next key ends the file, which
     // saves the records, and with no file left the program ends.
@@ -312,6 +321,9 @@ TEST_F(StudyWindowTest, FirstKeyStartsRightAndWrongAnswersAndTheNormEndsTheFileW
         asked += t.AskedCount;
     }
     EXPECT_EQ(asked, 2);
+    const auto settingsLines = ReadTextLines(data_ / "setting" / "Setting_TT.dat");
+    ASSERT_GE(settingsLines.size(), 6u);
+    EXPECT_EQ(settingsLines[5], "Zeus");
 }
 
 TEST_F(StudyWindowTest, TypedAnswerOfAMasteredWordIsAcceptedAsItIsTyped) {
@@ -410,6 +422,56 @@ TEST_F(StudyWindowTest, NothingToAskShowsTheForecastWindowAndItsReminderEntry) {
     EXPECT_TRUE(text.contains(QStringLiteral("Exec=\"") + QString::fromStdString(FolderText(program_)).chopped(1) +
                               QStringLiteral("/Veltara_tray\"")))
         << text.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StudyWindowTest, ALapsedWordIsListedInTheNoticeAndStartsOver) {
+    addFile("TT", "動物", kAnimals, 1, 5, 0);
+    writeRecords("TT", kAnimals, 0, [](TTango& t) {
+        if (t.Word == "zebra") {
+            t.Level = 3;
+            t.AskedCount = 4;
+            t.Lapsed = true;
+        }
+    });
+    QStringList top, middle, bottom;
+    bool topEnabled = true, middleEnabled = false;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(50, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() != QLatin1String("NoticeForm")) return;
+            auto children = [&](const char* name, QStringList& out, bool* enabled) {
+                auto* t = modal->findChild<QTreeWidget*>(name);
+                QTreeWidgetItem* root = t->topLevelItem(0);
+                for (int i = 0; root && i < root->childCount(); ++i) out << root->child(i)->text(0);
+                if (enabled) *enabled = t->isEnabled();
+            };
+            children("TreeView_Stage2OK", top, &topEnabled);
+            children("TreeView_StageNG", middle, &middleEnabled);
+            children("TreeView_Limbo", bottom, nullptr);
+            snapshot(modal, "notice");
+            modal->findChild<QPushButton*>("sButton_close")->click();
+        });
+    });
+    open();
+    for (int i = 0; i < 20 && middle.isEmpty(); ++i) tick();
+    EXPECT_EQ(middle, QStringList{QStringLiteral(" 【Stage 1】 zebra （ シマウマ ）")});
+    EXPECT_TRUE(middleEnabled);
+    EXPECT_EQ(top, QStringList{QStringLiteral(" nothing")});
+    EXPECT_FALSE(topEnabled);
+    EXPECT_EQ(bottom, QStringList{QStringLiteral(" nothing")});
+    EXPECT_GE(sound_.count("NOTICE"), 1);
+    // The record file already holds the restart.
+    const auto lines = recordLines("TT");
+    ASSERT_EQ(lines.size(), kAnimals.size());
+    TTango zebra;
+    ParseRecordLine(lines[1], zebra, "Record_TT.dat", 2);
+    EXPECT_EQ(zebra.Level, 0);
+    EXPECT_EQ(zebra.ResetCount, 1);
+    EXPECT_TRUE(text("sLabel_Input").startsWith(QStringLiteral("何かキーを押すとスタートします")));
 }
 
 }  // namespace
