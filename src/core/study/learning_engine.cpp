@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <functional>
+#include <limits>
 
 namespace veltara {
 
@@ -63,7 +64,11 @@ void LearningEngine::load(std::vector<WordState> states, const DayContext& day) 
 int32_t LearningEngine::nextCount(int w) const {
     const WordState& s = word(w);
     if (!inRotation(s)) return s.nextCount;
-    return static_cast<int32_t>(s.nextCount + (choices_ - countTime_[static_cast<size_t>(w)]));
+    // A counter read from a record file may already stand near the top of its
+    // range; it stays there rather than wrapping round to a negative value,
+    // which would take the word out of the rotation for good.
+    const int64_t live = int64_t{s.nextCount} + (choices_ - countTime_[static_cast<size_t>(w)]);
+    return static_cast<int32_t>(std::min<int64_t>(live, std::numeric_limits<int32_t>::max()));
 }
 
 std::vector<WordState> LearningEngine::snapshot() const {
@@ -314,14 +319,18 @@ void LearningEngine::recordAnswer(int w) {
         };
         int32_t prevMark = 0, prevLevel = 0;
         entry(k - 1, prevMark, prevLevel);
-        const int32_t mark = k == 1 ? 0 : prevMark + IntervalOf(prevLevel);
+        // Marks from a record file are any numbers; one past every real mark
+        // only lapses the word, it never wraps round to a small one.
+        const int64_t mark = k == 1 ? 0 : int64_t{prevMark} + IntervalOf(prevLevel);
+        const int32_t storedMark = static_cast<int32_t>(std::clamp<int64_t>(
+            mark, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
         s.prevCountMark = prevMark;
         s.prevCountLevel = prevLevel;
         s.lastCountIndex = k;
-        s.lastCountMark = mark;
+        s.lastCountMark = storedMark;
         s.lastCountLevel = s.level;
         ++s.countEntries;
-        if (sink_) sink_->countEntry(w, k, mark, s.level);
+        if (sink_) sink_->countEntry(w, k, storedMark, s.level);
         setLapsed(w, mark + IntervalOf(s.level) >= kStage1Limit);
     } else if (s.stage == 2) {
         if (s.dateEntries == 0) s.dateLength = 1;

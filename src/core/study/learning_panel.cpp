@@ -133,7 +133,7 @@ ForgettingCurveModel BuildForgettingCurve(const TTango& word, bool blank, int st
             m.markerX = kOriginX + static_cast<int>(xs) - 7;
             m.markerY = kOriginY - 16;
         } else if (stage == 1) {
-            xe = static_cast<float>(static_cast<int>((word.CountMarks.get(k) + IntervalOf(level)) / kQuestionsPerPixel));
+            xe = static_cast<float>(static_cast<int>((int64_t{word.CountMarks.get(k)} + IntervalOf(level)) / kQuestionsPerPixel));
         } else {
             const int32_t d1 = DateTextSerial(word.DateMarks.get(k));
             const int32_t d2 = DateTextSerial(word.DateMarks.get(k + 1));

@@ -28,10 +28,13 @@ const char* kOptionClickText = "答えを入力するか、キーボードの１
 const char* kGlimpseHint = "習熟レベルが偶数の語は、選択肢が非表示となります。　※設定で変更可能";
 const char* kIntransitiveHint = "<v.i.>･･･自動詞";
 
-bool IsAsciiPunctuation(const std::string& text) {
-    if (text.size() != 1) return false;
-    const unsigned char c = static_cast<unsigned char>(text[0]);
-    return c > 0x20 && c < 0x7F && !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+// The symbols of the keys beside the letters (and the keypad minus): they
+// type into an answer without submitting it and do nothing between questions.
+// Every other printable character - letters, digits and what Shift makes of
+// the digit keys ("!", "'", "(" ...) - types like a letter: it may submit the
+// answer at once, and between questions it asks the next question.
+bool IsSymbolKeyText(const std::string& text) {
+    return text.size() == 1 && std::string_view("[\\]^{|}~_:;*+@`,-./<=>?").find(text[0]) != std::string_view::npos;
 }
 
 }  // namespace
@@ -865,7 +868,8 @@ struct StudySession::Impl {
                     if (k.kind == K::Text) addText(k.text, false);
                 } else {
                     chosenOption = option;
-                    setTyped(ToU32(std::to_string(option)), false);
+                    // The digit keys answer silently; End, Down and Page Down click.
+                    setTyped(ToU32(std::to_string(option)), k.kind != K::Text);
                     answerGiven();
                 }
             } else {
@@ -896,9 +900,8 @@ struct StudySession::Impl {
             }
             return true;
         }
-        if (k.kind == K::Text && IsAsciiPunctuation(k.text)) {
-            // Symbols type into the answer; between questions they do nothing.
-            if (flags.answerPending) addText(k.text, true);
+        if (k.kind == K::Text && IsSymbolKeyText(k.text)) {
+            if (flags.answerPending) addText(k.text, false);
             return false;
         }
         if (!flags.answerPending) {

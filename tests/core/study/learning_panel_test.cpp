@@ -45,6 +45,17 @@ TEST(ForgettingCurve, EarlierEntryEndsAtItsNextMarkAndTheLastRunsToTheEdge) {
     EXPECT_LE(maxX, 73 + 720);
 }
 
+TEST(ForgettingCurve, AMarkAtTheTopOfItsRangeRunsOffThePicture) {
+    // A hand-edited record: the first entry ends beyond any picture, so its
+    // curve runs to the right edge and the last entry is never reached.
+    TTango t = StageOneWord();
+    t.CountHistory = "2147483647[1]0[2]";
+    t.CountMarks[1] = 2147483647;
+    const ForgettingCurveModel m = BuildForgettingCurve(t, false, 1, "Athena");
+    ASSERT_FALSE(m.lines.empty());
+    EXPECT_FALSE(m.hasMarker);
+}
+
 TEST(ForgettingCurve, StageThreeAndBlankHaveOnlyTheBackground) {
     TTango t = StageOneWord();
     t.Stage = 3;

@@ -219,6 +219,38 @@ TEST(RecordAnswer, LevelOneWordLapsesAtMark1584) {
     EXPECT_EQ(e.t(1).CountHistoryLength, 100);
 }
 
+// Counters and marks come from a record file that may have been edited by
+// hand: a value at the top of its range must not wrap round to a small or
+// negative one, which would move the word back in its history or take it out
+// of the rotation.
+TEST(RecordAnswer, CountersAtTheTopOfTheirRangeDoNotWrap) {
+    Engine e(3);
+    TTango& marked = e.t(1);  // level 5 with a mark far past the limit
+    marked.CountHistory = "2147483647[5]";
+    marked.CountHistoryLength = 1;
+    marked.CountMarks[1] = 2147483647;
+    marked.CountLevels[1] = 5;
+    marked.Level = 5;
+    marked.NextCount = 1;
+    e.t(2).NextCount = 1;     // a new word just shown: due at the next choice
+    TTango& counted = e.t(3);  // level 1, its counter at the top
+    counted.CountHistory = "0[1]";
+    counted.CountHistoryLength = 1;
+    counted.CountMarks[1] = 0;
+    counted.CountLevels[1] = 1;
+    counted.Level = 1;
+    counted.NextCount = 2147483647;
+    e.reload(Today());
+    e.current = 1;
+    e.answer(1, false);  // level 4, a second entry after the first
+    EXPECT_EQ(marked.CountHistory, "2147483647[5]2147483647[4]");
+    EXPECT_TRUE(marked.Lapsed);
+    e.flags.again = false;
+    ASSERT_EQ(e.next(), 2);  // word 3 is due as well and waits its turn
+    EXPECT_EQ(e.engine.nextCount(3), 2147483647);
+    EXPECT_EQ(e.next(), 3);
+}
+
 TEST(QuestionChoice, StageOneWordReturnsAfterItsIntervalAndReAsksDoNotCount) {
     Engine e(60);
     ASSERT_EQ(e.next(), 1);

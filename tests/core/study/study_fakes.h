@@ -82,10 +82,11 @@ inline std::string TestMeaning(int i) { return "意味" + std::to_string(i); }
 
 // A program folder with resource/TT_enc.dat of `words` words and a data
 // folder holding only the server catalogue (a first run).
-inline void MakeStudyFolders(const fs::path& program, const fs::path& data, int words) {
+inline void MakeStudyFolders(const fs::path& program, const fs::path& data, int words,
+                             const std::function<std::string(int)>& word = TestWord) {
     std::vector<std::string> lines{"V205"};
     for (int i = 1; i <= words; ++i) {
-        lines.push_back(std::to_string(i) + "\t" + TestWord(i) + "\tpron" + std::to_string(i) + "\t\t" + TestMeaning(i));
+        lines.push_back(std::to_string(i) + "\t" + word(i) + "\tpron" + std::to_string(i) + "\t\t" + TestMeaning(i));
     }
     lines.push_back("");
     std::string plain;
@@ -141,6 +142,7 @@ public:
         results.push_back(r);
     }
     void setTicker(const std::string& text, int) override { ticker = text; }
+    void typingClick() override { ++clicks; }
     void flashGlimpse(const std::string& text, int times, int ms) override {
         glimpses.push_back(text + "/" + std::to_string(times) + "/" + std::to_string(ms));
     }
@@ -177,7 +179,7 @@ public:
     std::vector<NoWordsModel> noWords;
     NoWordsChoice noWordsAnswer = NoWordsChoice::End;
     std::vector<int> quickResponse;
-    int questions = 0, gaugeMax = 0, gauge = 0, statusOpened = 0, fileManagerOpened = 0;
+    int questions = 0, gaugeMax = 0, gauge = 0, statusOpened = 0, fileManagerOpened = 0, clicks = 0;
     bool ended = false;
     std::function<void()> duringStatus;
 };

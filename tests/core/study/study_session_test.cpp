@@ -246,6 +246,76 @@ TEST_F(StudySessionTest, KeyRowsBeforeTheFirstQuestion) {
     EXPECT_TRUE(s->flags().answerPending);
 }
 
+// A typed character acts by the key it comes from. Letters, digits and what
+// Shift makes of the digit keys ("!", "'", "#") may submit a matching answer
+// at once and, between questions, ask the next one; the symbol keys beside
+// the letters (". - ? :") only type, so a word ending in one waits for Enter.
+TEST(StudySessionKeys, SymbolKeysTypeWithoutSubmittingOrAskingTheNextQuestion) {
+    struct Row {
+        const char* suffix;
+        bool likeALetter;
+    };
+    static const Row rows[] = {
+        {".", false}, {"-", false}, {"?", false}, {":", false},
+        {"!", true},  {"'", true},  {"#", true},
+    };
+    TempFolder tmp;
+    for (size_t r = 0; r < std::size(rows); ++r) {
+        const Row& row = rows[r];
+        const std::string suffix = row.suffix;
+        const fs::path program = tmp.path() / ("prog" + std::to_string(r));
+        const fs::path data = tmp.path() / ("data" + std::to_string(r));
+        MakeStudyFolders(program, data, 12, [&](int i) { return TestWord(i) + suffix; });
+        FakeClock clock;
+        SeededRandom random(5);
+        FakeDialogs dialogs;
+        RecordingSound sound;
+        RecordingView view;
+        StudyEnvironment env;
+        env.programDir = program.string();
+        env.dataDir = data.string();
+        env.clock = &clock;
+        env.random = &random;
+        env.dialogs = &dialogs;
+        env.sound = &sound;
+        env.view = &view;
+        StudySession s(env);
+        s.start();
+        s.key(StudyKey::special(StudyKeyKind::Enter));
+        ASSERT_TRUE(s.flags().answerPending) << row.suffix;
+        const std::string word = DisplayWord(s.wordTable()[s.currentWord()].Word, true);
+        ASSERT_EQ(word, TestWord(s.currentWord()) + row.suffix);
+        for (char c : word) s.key(StudyKey::character(std::string(1, c)));
+        EXPECT_EQ(s.typedText(), word) << row.suffix;
+        EXPECT_EQ(s.flags().answerPending, !row.likeALetter) << row.suffix;
+        if (s.flags().answerPending) s.key(StudyKey::special(StudyKeyKind::Enter));
+        EXPECT_TRUE(view.result.right) << row.suffix;
+        // Between questions.
+        const int questions = view.questions;
+        EXPECT_EQ(s.key(StudyKey::character(row.suffix)), row.likeALetter) << row.suffix;
+        EXPECT_EQ(s.flags().answerPending, row.likeALetter) << row.suffix;
+        EXPECT_EQ(view.questions, questions + (row.likeALetter ? 1 : 0)) << row.suffix;
+    }
+}
+
+TEST_F(StudySessionTest, NavigationKeysAnswerWithAClickDigitKeysSilently) {
+    auto s = makeSession();
+    s->start();
+    s->key(StudyKey::special(StudyKeyKind::Enter));
+    s->tick(13);
+    const int before = view_.clicks;
+    s->key(StudyKey::special(StudyKeyKind::End));
+    EXPECT_FALSE(s->flags().answerPending);
+    EXPECT_EQ(s->typedText(), "1");
+    EXPECT_EQ(view_.clicks, before + 1);
+    s->key(StudyKey::special(StudyKeyKind::Enter));
+    s->tick(13);
+    s->key(StudyKey::character("2"));
+    EXPECT_FALSE(s->flags().answerPending);
+    EXPECT_EQ(s->typedText(), "2");
+    EXPECT_EQ(view_.clicks, before + 1);
+}
+
 // Record lines: word i new, except where `line` gives its fields 2..15.
 std::string RecordFile(int words, const std::map<int, std::string>& special) {
     std::string text = "\xEF\xBB\xBF";
