@@ -151,7 +151,6 @@ int Run(const std::vector<std::string>& args) {
         sc.today = now.date;
         sc.random = &random;
         TUD tud;
-        const SettingsLoad settingsLoad = LoadSettings(paths.Data, tud, sc, &dialogs);
         WordTable table;
         LearningFileContext lc;
         lc.paths = &paths;
@@ -161,23 +160,16 @@ int Run(const std::vector<std::string>& args) {
         lc.dialogs = &dialogs;
         lc.random = &random;
         const CurrentFile current{code, slot};
-        LoadLearningFile(current, table, lc);
+        const SettingsLoad settingsLoad = OpenLearningFile(current, table, lc).settings;
         if (table.TangoTotal < 1) {
             std::cerr << "simulate: the learning file " << code << " holds no words\n";
             return 1;
         }
 
-        StatisticsInput stats;
+        // The status window opened before any question of the run.
+        StatisticsInput stats = StatisticsFromSettings(tud);
         stats.code = code;
         stats.wordTotal = catalogue.Slot(slot).TangoTotal > 0 ? catalogue.Slot(slot).TangoTotal : table.TangoTotal;
-        stats.norm = tud.Norm;
-        stats.remainingNorm = tud.Norm;  // the status window opened before any question
-        stats.studyRuns = tud.StudyRuns;
-        stats.correctRate = tud.CorrectRate;
-        stats.totalAnswered = tud.TotalAnswered;
-        stats.normAchieveRate = tud.NormAchieveRate;
-        stats.settingsVersion = tud.SettingsVersion;
-        stats.levelUpOnFirst = tud.LevelUpOnFirst;
         const bool selfReportPending = !settingsLoad.created && tud.SettingsVersion < 50;
         const auto toInt = [](const std::optional<long long>& v) {
             return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
@@ -192,7 +184,7 @@ int Run(const std::vector<std::string>& args) {
         for (const std::string& line : SimulationInfoLines(*check.parameters)) std::cout << line << "\n";
 
         GoalSimulationInput input;
-        for (int w = 1; w <= table.TangoTotal; ++w) input.words.push_back(StateFromTango(table[w]));
+        input.words = StatesFromTable(table);
         input.today = input.now = static_cast<int32_t>(DateToSerial(now.date));
         input.goalLevel = static_cast<int>(*goal);
         input.correctRate = check.parameters->correctRate;

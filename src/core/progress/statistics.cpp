@@ -2,9 +2,25 @@
 
 #include <cstdlib>
 
+#include "store/settings.h"
 #include "util/date_time.h"
 
 namespace veltara {
+
+StatisticsInput StatisticsFromSettings(const TUD& settings) {
+    StatisticsInput s;
+    s.norm = settings.Norm;
+    s.remainingNorm = settings.Norm;
+    s.studyRuns = settings.StudyRuns;
+    s.correctRate = settings.CorrectRate;
+    s.totalAnswered = settings.TotalAnswered;
+    s.normAchieveRate = settings.NormAchieveRate;
+    s.settingsVersion = settings.SettingsVersion;
+    s.levelUpOnFirst = settings.LevelUpOnFirst;
+    s.showEveryTime = settings.ShowEveryTime == 1;
+    s.startDate = settings.StartDate;
+    return s;
+}
 
 int AnsweredThisRun(int norm, int remainingNorm) {
     return remainingNorm >= 0 ? norm - remainingNorm : norm + std::abs(remainingNorm);

@@ -6,6 +6,8 @@
 
 namespace veltara {
 
+struct TUD;
+
 // Level counts of a file: index 0..12 for the levels, 13 for level 99.
 using LevelCounts = std::array<int, 14>;
 inline constexpr int kLevel99Index = 13;
@@ -29,6 +31,12 @@ struct StatisticsInput {
     std::string startDate;       // date text of the first study
     LevelCounts levels{};
 };
+
+// The statistics and settings the status window reads from a file's
+// settings, with the remaining norm at the full norm (no question answered
+// yet). The caller adds the code, the title, the word total, the run's own
+// values and the level counts.
+StatisticsInput StatisticsFromSettings(const TUD& settings);
 
 struct StoredStatistics {
     int studyRuns = 0;

@@ -275,6 +275,18 @@ LearningFileLoad LoadLearningFile(const CurrentFile& current, WordTable& table, 
     return result;
 }
 
+OpenedLearningFile OpenLearningFile(const CurrentFile& current, WordTable& table, const LearningFileContext& ctx) {
+    OpenedLearningFile opened;
+    opened.settings = LoadSettings(ctx.paths->Data, *ctx.settings, *ctx.settingsContext, ctx.dialogs);
+    opened.words = LoadLearningFile(current, table, ctx);
+    if (opened.settings.damaged) {
+        ResetRecords(RecordContext{ctx.paths, current.Code, ctx.settings, ctx.settingsContext, ctx.dialogs, ctx.random},
+                     table);
+    }
+    if (opened.settings.needsRecordRepair) RepairOldRecords(table, *ctx.random);
+    return opened;
+}
+
 QuoteList::QuoteList() : Entries(std::make_unique<TQuoteEnglish[]>(kQuoteCapacity + 1)) {}
 
 TQuoteEnglish& QuoteList::operator[](int n) {

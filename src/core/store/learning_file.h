@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "store/catalogue.h"
+#include "store/settings.h"
 #include "store/tango.h"
 
 namespace veltara {
@@ -97,6 +98,18 @@ struct LearningFileContext {
 // Shows one message for lines outside the table's capacity. Throws
 // DataFileError when the learning file is missing or damaged.
 LearningFileLoad LoadLearningFile(const CurrentFile& current, WordTable& table, const LearningFileContext& context);
+
+// Opens the current file as studying does: its settings (into
+// context.settings), its words with their records, then the records' fresh
+// start that a damaged settings file calls for and the repair of records of
+// old releases. Everything that looks at a file's records - the study loop,
+// the goal simulation of the command line - opens it this way, so they all
+// see the same words.
+struct OpenedLearningFile {
+    SettingsLoad settings;
+    LearningFileLoad words;
+};
+OpenedLearningFile OpenLearningFile(const CurrentFile& current, WordTable& table, const LearningFileContext& context);
 
 // Reads and decodes a disguised file; throws DataFileError when it is missing
 // or not UTF-8.

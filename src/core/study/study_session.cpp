@@ -299,7 +299,6 @@ struct StudySession::Impl {
             }
             quotesLoaded = true;
         }
-        const SettingsLoad settingsLoad = LoadSettings(paths.Data, tud, sc, &dialogs);
         LearningFileContext lc;
         lc.paths = &paths;
         lc.catalogue = &catalogueData;
@@ -308,13 +307,8 @@ struct StudySession::Impl {
         lc.dialogs = &dialogs;
         lc.random = &random;
         lc.readUserWordFile = env.readUserWordFile;
-        LoadLearningFile(current, table, lc);
-        if (settingsLoad.damaged) ResetRecords(recordContext(sc), table);
-        if (settingsLoad.needsRecordRepair) RepairOldRecords(table, random);
-        std::vector<WordState> states;
-        states.reserve(static_cast<size_t>(std::max(0, table.TangoTotal)));
-        for (int w = 1; w <= table.TangoTotal; ++w) states.push_back(StateFromTango(table[w]));
-        engine.load(std::move(states), dayContext());
+        OpenLearningFile(current, table, lc);
+        engine.load(StatesFromTable(table), dayContext());
         answerKeys = BuildAnswerKeys(table, current.Code, userFile());
     }
 
@@ -946,25 +940,16 @@ struct StudySession::Impl {
     }
 
     StatisticsInput statusSnapshot() const {
-        StatisticsInput s;
+        StatisticsInput s = StatisticsFromSettings(tud);
         s.code = current.Code;
         if (current.Slot >= 1 && current.Slot <= kCatalogueSlots) {
             s.title = catalogueData.Slot(current.Slot).Title;
             s.wordTotal = catalogueData.Slot(current.Slot).TangoTotal;
         }
         if (s.wordTotal <= 0) s.wordTotal = table.TangoTotal;
-        s.norm = tud.Norm;
         s.remainingNorm = remaining;
         s.correctThisRun = correctCount;
         s.fileEnded = flags.fileEnded;
-        s.studyRuns = tud.StudyRuns;
-        s.correctRate = tud.CorrectRate;
-        s.totalAnswered = tud.TotalAnswered;
-        s.normAchieveRate = tud.NormAchieveRate;
-        s.settingsVersion = tud.SettingsVersion;
-        s.levelUpOnFirst = tud.LevelUpOnFirst;
-        s.showEveryTime = tud.ShowEveryTime == 1;
-        s.startDate = tud.StartDate;
         s.levels = engine.levelCounts();
         return s;
     }
@@ -1034,9 +1019,7 @@ void StudySession::resetRecords() {
     s.sound.playSound("RESET");
     const SettingsContext sc = s.settingsContext();
     ResetRecords(s.recordContext(sc), s.table);
-    std::vector<WordState> states;
-    for (int w = 1; w <= s.table.TangoTotal; ++w) states.push_back(StateFromTango(s.table[w]));
-    s.engine.load(std::move(states), s.dayContext());
+    s.engine.load(StatesFromTable(s.table), s.dayContext());
     s.qflags = QuestionFlags{};
     s.remaining = s.tud.Norm;
     s.correctCount = 0;

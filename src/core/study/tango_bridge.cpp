@@ -71,6 +71,13 @@ WordState StateFromTango(const TTango& t) {
     return s;
 }
 
+std::vector<WordState> StatesFromTable(const WordTable& table) {
+    std::vector<WordState> states;
+    states.reserve(static_cast<size_t>(std::max(0, table.TangoTotal)));
+    for (int w = 1; w <= table.TangoTotal; ++w) states.push_back(StateFromTango(table[w]));
+    return states;
+}
+
 void StoreStateInTango(const WordState& s, int32_t nextCount, TTango& t) {
     t.Level = s.level;
     t.Stage = s.stage;

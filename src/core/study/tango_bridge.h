@@ -3,6 +3,8 @@
 // and the engine's compact WordStates. The engine decides; TangoMirror
 // replays every history change into the table so the record written at the
 // end and the forgetting curve drawn after each answer are the engine's.
+#include <vector>
+
 #include "store/tango.h"
 #include "study/scheduling.h"
 
@@ -11,6 +13,8 @@ namespace veltara {
 // The compact state of a record (dates parsed to day serials; a date text
 // that does not parse counts as no date).
 WordState StateFromTango(const TTango& t);
+// The states of the learning words 1..TangoTotal, for LearningEngine::load.
+std::vector<WordState> StatesFromTable(const WordTable& table);
 // Writes the scalar record fields (level, stage, counters, lengths, NextDate,
 // Lapsed) of a state back; nextCount is the engine's live value.
 void StoreStateInTango(const WordState& s, int32_t nextCount, TTango& t);

@@ -69,6 +69,29 @@ TEST_F(SimulateTool, FirstRunWithGivenPaceEndsWithTheDayCount) {
     EXPECT_EQ(files, 1u);
 }
 
+// The simulation opens the file as studying does: a damaged settings file
+// starts the records over, so words recorded at level 12 count as new.
+TEST_F(SimulateTool, DamagedSettingsStartTheRecordsOverAsStudyingWould) {
+    fs::create_directories(data_ / "setting");
+    std::ofstream(data_ / "setting" / "Setting_TT.dat", std::ios::binary) << "801\r\n";
+    {
+        std::ofstream records(data_ / "record" / "Record_TT.dat", std::ios::binary);
+        records << "\xEF\xBB\xBF";
+        for (int i = 1; i <= 4000; ++i) {
+            records << "w\t2\t\t0\t2026/11/1[12]\t1\t3\t0\t0\t12\t0\t2099/1/1\t5\t5\tFALSE\r\n";
+        }
+    }
+    const ToolRun r = Tool(common() + "--goal 6 --rate 90 --daily 100 --seed 1");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("記録ファイルが損傷しています。"), std::string::npos) << r.out;
+    const size_t days = r.out.rfind("days: ");
+    ASSERT_NE(days, std::string::npos) << r.out;
+    EXPECT_GT(std::stoi(r.out.substr(days + 6)), 10) << r.out;
+    // The user's folder keeps its damaged settings for the trainer to report.
+    std::ifstream settings(data_ / "setting" / "Setting_TT.dat", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(settings), {}), "801\r\n");
+}
+
 TEST_F(SimulateTool, RefusalsAndBadArguments) {
     // A file never studied has no history: the window's refusal.
     const ToolRun none = Tool(common() + "--goal 10");
