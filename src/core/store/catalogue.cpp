@@ -16,28 +16,40 @@ namespace {
 constexpr const char* kSeparator = "--------";
 constexpr const char* kZeroDate = "1899/12/30";
 
+void defaultPopUp(TDBF& e) {
+    e.PopUp = "ON";
+    e.PopUpDate.clear();
+    e.PopUpWN = 10;
+}
+
+// The switch, the order and the pop-up lines of a block (its key lines
+// skipped). Older releases wrote no pop-up lines: then the pop-up values take
+// their defaults and false says that the key line read after the order
+// belongs to what follows the block's switches.
+bool readSwitchesAndPopUp(LineReader& r, TDBF& e) {
+    r.skip();
+    e.OnOff = r.next();
+    r.skip();
+    e.Order = r.next();
+    if (r.next() != "PopUp") {
+        defaultPopUp(e);
+        return false;
+    }
+    e.PopUp = r.next();
+    r.skip();
+    e.PopUpDate = r.next();
+    r.skip();
+    e.PopUpWN = r.nextInt();
+    return true;
+}
+
 void readMakerBlock(LineReader& r, TDBF& e) {
     r.skip(2);  // "--------", "Code"
     e.Code = r.next();
     r.skip();
     e.Version = r.nextInt();
-    r.skip();
-    e.OnOff = r.next();
-    r.skip();
-    e.Order = r.next();
-    if (r.next() == "PopUp") {
-        e.PopUp = r.next();
-        r.skip();
-        e.PopUpDate = r.next();
-        r.skip();
-        e.PopUpWN = r.nextInt();
-        r.skip();  // "Title"
-    } else {
-        // An older release wrote no pop-up lines: the line just read was "Title".
-        e.PopUp = "ON";
-        e.PopUpDate.clear();
-        e.PopUpWN = 10;
-    }
+    // Without pop-up lines the line just read was "Title".
+    if (readSwitchesAndPopUp(r, e)) r.skip();  // "Title"
     e.Title = r.next();
     for (auto& line : e.Reserved) line = r.next();
     r.skip();
@@ -50,9 +62,7 @@ void defaultUserEntry(TDBF& e, int slot) {
     e.Code = SlotToCode(slot);
     e.OnOff = "OFF";
     e.Order = std::to_string(slot);
-    e.PopUp = "ON";
-    e.PopUpDate.clear();
-    e.PopUpWN = 10;
+    defaultPopUp(e);
 }
 
 std::optional<Date> dueDateOf(const std::string& popUpDate) { return ParseDateText(popUpDate); }
@@ -177,26 +187,10 @@ void readUserFile(const fs::path& userFile, Catalogue& c) {
     for (int slot = kMakerSlots + 1; slot <= kCatalogueSlots; ++slot) {
         TDBF& e = c.Slot(slot);
         if (!separatorTaken) r.skip();
-        separatorTaken = false;
         r.skip();
         e.Code = r.next();
-        r.skip();
-        e.OnOff = r.next();
-        r.skip();
-        e.Order = r.next();
-        if (r.next() == "PopUp") {
-            e.PopUp = r.next();
-            r.skip();
-            e.PopUpDate = r.next();
-            r.skip();
-            e.PopUpWN = r.nextInt();
-        } else {
-            // Older layout: the line just read was the next block's separator.
-            e.PopUp = "ON";
-            e.PopUpDate.clear();
-            e.PopUpWN = 10;
-            separatorTaken = true;
-        }
+        // Without pop-up lines the line just read was the next block's separator.
+        separatorTaken = !readSwitchesAndPopUp(r, e);
     }
 }
 
@@ -233,9 +227,7 @@ void LoadCatalogue(const StorePaths& paths, const SiteCatalogue& site, Catalogue
             e.DBTangoTotal = s.DBTangoTotal;
             e.OnOff = "OFF";
             e.Order = std::to_string(slot);
-            e.PopUp = "ON";
-            e.PopUpDate.clear();
-            e.PopUpWN = 10;
+            defaultPopUp(e);
         }
         std::string defaultOn = "TT";
         const fs::path defaultOnFile = paths.Program.ReadPath(kDefaultOnFile);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 
+#include "../core_test_util.h"
 #include "platform/random.h"
 #include "speech/typing_sound_menu.h"
 
@@ -17,6 +18,8 @@ namespace veltara {
 namespace {
 
 namespace fs = std::filesystem;
+using veltara::testing::RecordingDialogs;
+using veltara::testing::TempFolder;
 
 // Records what the bank asks of the device.
 class RecordingBackend : public SoundBackend {
@@ -44,19 +47,15 @@ public:
 class SoundBankTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("veltara_sounds_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
         for (const auto& name : SoundLoadOrder())
             fs::copy_file(fs::path(VELTARA_TEST_DATA_DIR) / "speech/good.wav", dir / (name + ".dat"),
                           fs::copy_options::overwrite_existing);
     }
-    void TearDown() override { fs::remove_all(dir); }
     SoundBank makeBank() {
         return SoundBank(backend, dir.string(), [this] { return settings; });
     }
-    fs::path dir;
+    TempFolder tmp;
+    const fs::path dir = tmp.path();
     RecordingBackend backend;
     SoundSettings settings;
 };
@@ -185,13 +184,6 @@ TEST(TypingSound, NamesPerType) {
         for (int i = 0; i < 20; ++i) EXPECT_TRUE(SoundNeededForType(TypingSoundName(type, seeded), type));
 }
 
-class RecordingDialogs : public Dialogs {
-public:
-    std::vector<std::string> shown;
-    void information(const std::string& t) override { shown.push_back(t); }
-    void error(const std::string& t) override { shown.push_back(t); }
-    bool confirm(const std::string&) override { return true; }
-};
 class RecordingSound : public SoundOutput {
 public:
     std::vector<std::string> played;
@@ -201,8 +193,8 @@ public:
 };
 
 TEST(TypingSoundMenu, OldReleaseMarkerAsksForAnUpgradeButKeepsTheChoice) {
-    const fs::path dir = fs::temp_directory_path() / "veltara_wqda_test";
-    fs::create_directories(dir);
+    TempFolder tmp;
+    const fs::path dir = tmp.path();
     RecordingDialogs dialogs;
     RecordingSound sound;
     int setting = 1;
@@ -241,7 +233,6 @@ TEST(TypingSoundMenu, OldReleaseMarkerAsksForAnUpgradeButKeepsTheChoice) {
     const timespec later[2] = {{t + 1, 0}, {t + 1, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, marker.c_str(), later, 0), 0);
     EXPECT_FALSE(HasOldReleaseMarker(dir.string()));
-    fs::remove_all(dir);
 }
 
 TEST(TypingSoundMenu, CaptionsInMenuOrder) {

@@ -1,15 +1,10 @@
 #pragma once
 // Recording fakes and a small learning-file folder for the study tests.
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "../core_test_util.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/media.h"
@@ -19,38 +14,6 @@
 #include "study/study_view.h"
 
 namespace veltara::testing {
-
-namespace fs = std::filesystem;
-
-class TempFolder {
-public:
-    TempFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = fs::temp_directory_path() /
-                ("veltara_study_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-inline void WriteFile(const fs::path& file, const std::string& bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-inline std::string CrLf(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& l : lines) text += l + "\r\n";
-    return text;
-}
 
 // The server catalogue offering one maker file (TT in slot 6) of `words` words.
 inline std::string SiteCatalogueText(int words) {
@@ -91,8 +54,8 @@ inline void MakeStudyFolders(const fs::path& program, const fs::path& data, int 
     lines.push_back("");
     std::string plain;
     for (size_t i = 0; i < lines.size(); ++i) plain += lines[i] + (i + 1 < lines.size() ? "\r\n" : "");
-    WriteFile(program / "resource" / "TT_enc.dat", *EncodeText(plain));
-    WriteFile(data / kSiteCatalogueFile, SiteCatalogueText(words));
+    WriteBytes(program / "resource" / "TT_enc.dat", *EncodeText(plain));
+    WriteBytes(data / kSiteCatalogueFile, SiteCatalogueText(words));
 }
 
 class FakeClock final : public Clock {

@@ -329,7 +329,7 @@ std::string RecordFile(int words, const std::map<int, std::string>& special) {
 
 TEST_F(StudySessionTest, VerdictsAtOpeningAreListedAndSavedAtOnce) {
     // Word 1 ran past the stage-1 limit; word 2 passed 800 days at level 10.
-    WriteFile(data() / "record" / "Record_TT.dat",
+    WriteBytes(data() / "record" / "Record_TT.dat",
               RecordFile(kWords, {{1, "1\t0[1]\t1\t\t0\t9\t3\t0\t1\t1\t\t5\t5\tTRUE"},
                                   {2, "2\t\t0\t2022/1/1[6]2024/4/1[10]\t2\t9\t3\t0\t10\t0\t2024/9/1\t5\t5\tFALSE"}}));
     auto s = makeSession();
@@ -357,7 +357,7 @@ TEST_F(StudySessionTest, VerdictsAtOpeningAreListedAndSavedAtOnce) {
 
 TEST_F(StudySessionTest, EvenLevelWordIsATypingQuestion) {
     // Word 3 at level 2 has waited longer than its interval: due at the first choice.
-    WriteFile(data() / "record" / "Record_TT.dat",
+    WriteBytes(data() / "record" / "Record_TT.dat",
               RecordFile(kWords, {{3, "1\t0[1]16[2]\t2\t\t0\t2\t0\t0\t2\t60\t\t5\t5\tFALSE"}}));
     auto s = makeSession();
     s->start();
@@ -418,7 +418,7 @@ TEST_F(StudySessionTest, NothingToAskOpensTheNoQuestionsWindowAndEndsTheFile) {
         const std::string next = i <= 12 ? "2024/5/8" : "2024/5/9";  // 12 tomorrow, the rest the day after
         all[i] = "2\t\t0\t2024/5/1[7]\t1\t3\t0\t0\t7\t0\t" + next + "\t5\t5\tFALSE";
     }
-    WriteFile(data() / "record" / "Record_TT.dat", RecordFile(kWords, all));
+    WriteBytes(data() / "record" / "Record_TT.dat", RecordFile(kWords, all));
     auto s = makeSession();
     s->start();
     ASSERT_EQ(view_.noWords.size(), 1u);
@@ -440,7 +440,7 @@ TEST_F(StudySessionTest, RandomQuestionsWhenAccepted) {
     for (int i = 1; i <= kWords; ++i) {
         all[i] = "2\t\t0\t2024/5/1[7]\t1\t3\t0\t0\t7\t0\t2024/6/1\t5\t5\tFALSE";
     }
-    WriteFile(data() / "record" / "Record_TT.dat", RecordFile(kWords, all));
+    WriteBytes(data() / "record" / "Record_TT.dat", RecordFile(kWords, all));
     view_.noWordsAnswer = NoWordsChoice::RandomQuestions;
     auto s = makeSession();
     s->start();

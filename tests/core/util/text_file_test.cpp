@@ -8,24 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include "../core_test_util.h"
+
 namespace veltara {
 namespace fs = std::filesystem;
 namespace {
 
 class TextFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("veltara_text_file_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    void put(const fs::path& p, const std::string& bytes) {
-        std::ofstream(p, std::ios::binary) << bytes;
-    }
-    fs::path dir_;
+    void put(const fs::path& p, const std::string& bytes) { testing::WriteBytes(p, bytes); }
+    testing::TempFolder tmp_;
+    const fs::path dir_ = tmp_.path();
 };
 
 TEST(TextFileSplit, LinesAndFields) {
