@@ -594,6 +594,10 @@ void TMainForm::connectControls() {
         session_->endFile();
         afterSessionCall();
     });
+    connect(menuAction(QStringLiteral("smReset")), &QAction::triggered, this, [this] {
+        session_->resetRecords();
+        afterSessionCall();
+    });
     connect(menuAction(QStringLiteral("smFileAllExit")), &QAction::triggered, this, [this] {
         if (session_->busyOrOpening()) return;
         session_->quitAll();
