@@ -113,6 +113,19 @@ TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* pa
     env.view = this;
     session_ = std::make_unique<StudySession>(env);
 
+    // Coming back to the program recovers the sound device and the
+    // character's place; leaving it parks the character.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (!session_ || finishedEmitted_) return;
+        if (state == Qt::ApplicationActive) {
+            if (session_->flags().opening) return;
+            services_.sound->reinitSound();
+            if (services_.speech) services_.speech->applicationActivated();
+        } else if (state == Qt::ApplicationInactive && services_.speech) {
+            services_.speech->applicationDeactivated();
+        }
+    });
+
     tickTimer_.setInterval(StudySession::kGaugeStepMs);
     tickTimer_.setTimerType(Qt::PreciseTimer);
     connect(&tickTimer_, &QTimer::timeout, this, &TMainForm::onTick);
