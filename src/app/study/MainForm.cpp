@@ -725,9 +725,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
                 ke->accept();
                 return false;
             }
-            if (w == this || w->isWindow() || w->hasFocus() || w == QApplication::focusWidget() ||
-                !QApplication::focusWidget())
-                return handleKey(ke);
+            // A key the loop leaves alone travels on to the focused control's
+            // parents; it is offered to the loop once, at its first receiver.
+            QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+            if (w == first) return handleKey(ke);
         }
         return false;
     }

@@ -336,7 +336,10 @@ TEST_F(StudyWindowTest, TypedAnswerOfAMasteredWordIsAcceptedAsItIsTyped) {
     EXPECT_EQ(text("sLabel_Q").trimmed(), QStringLiteral("カワウソ"));
     EXPECT_TRUE(form_->findChild<QWidget*>("sPanel_glimpse")->isVisible());
     EXPECT_EQ(text("sLabel_Op1"), QStringLiteral("    o****"));
-    typeText("ott");
+    typeText("otx");
+    key(Qt::Key_Backspace);  // takes back exactly one letter
+    typeText("t");
+    EXPECT_EQ(text("sLabel_Input"), QStringLiteral("ott_"));
     snapshot(form_.get(), "typing_question");
     typeText("er");  // the whole word submits at once
     tick();
