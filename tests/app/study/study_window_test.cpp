@@ -50,9 +50,9 @@ QApplication& app() {
     return *a;
 }
 
-struct ScriptedDialogs : AppDialogs {
+struct ScriptedDialogs : Dialogs {
     std::vector<std::string> shown;
-    std::deque<bool> answers;  // for confirm / askYesNo; true when empty
+    std::deque<bool> answers;  // for confirm; true when empty
     bool next() {
         if (answers.empty()) return true;
         bool a = answers.front();
@@ -62,10 +62,6 @@ struct ScriptedDialogs : AppDialogs {
     void information(const std::string& t) override { shown.push_back(t); }
     void error(const std::string& t) override { shown.push_back("error:" + t); }
     bool confirm(const std::string& t) override {
-        shown.push_back(t);
-        return next();
-    }
-    bool askYesNo(const std::string& t) override {
         shown.push_back(t);
         return next();
     }
