@@ -45,6 +45,7 @@ QApplication& app() {
     static char name[] = "study_window_test";
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
     // Never destroyed: pictures and fonts cached in statics must not outlive it.
     static QApplication* a = new QApplication(argc, argv);
     return *a;
