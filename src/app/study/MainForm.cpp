@@ -427,7 +427,11 @@ void TMainForm::buildMenus() {
             playSkinSound_ = true;
             ApplySkin(name);
             // The choice is kept with the open file's settings.
-            if (session_ && !session_->flags().opening) session_->settings().SkinName = skinName_.toStdString();
+            if (session_ && !session_->flags().opening) {
+                session_->settings().SkinName = skinName_.toStdString();
+                // The curve is drawn again on the new skin's background and colours.
+                if (hasPanel_ && !session_->busy()) showLearningPanel(session_->learningPanel());
+            }
         });
     }
     QMenu* typingMenu = menuSettings_->addMenu(QStringLiteral("タイプ音"));
