@@ -872,10 +872,9 @@ void TMainForm::onTabChanged(int index) {
         sPageControl1->setTabIcon(
             i, QIcon(Artwork::picture(i == index ? QStringLiteral("TabActive") : QStringLiteral("TabIdle"))));
     if (tabChangeFromSession_ || !session_) return;
-    if (isActiveWindow()) services_.sound->playSound("BUTTON");
+    // The session plays the click and fills the chosen tab.
     session_->tabChanged(PanelTab(index));
     afterSessionCall();
-    refreshActiveTab(PanelTab(index));
 }
 
 void TMainForm::setTopRightDisplay(int what) {
@@ -1283,7 +1282,6 @@ void TMainForm::openLevelList() {
         if (t.Level != level) continue;
         entries.push_back({DisplayWord(t.Word, true, userFile) + " （ " + t.MeaningText + " ）", flag});
     }
-    services_.sound->playSound("BUTTON");
     if (selectionForm_->PrepareLevelList(level, IsPhraseCode(code), std::move(entries))) selectionForm_->exec();
 }
 
