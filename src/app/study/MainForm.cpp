@@ -379,10 +379,17 @@ void TMainForm::buildLearningPanel() {
 void TMainForm::placeCover() {
     // Covers the tab sheets (not the tab bar) until the first answer of a file.
     sPanel_cover = makePanel(client_, "sPanel_cover", QRect());
-    // A tab sheet is the page control less its frame and tab bar.
+    fitCover();
+}
+
+void TMainForm::fitCover() {
+    // Over the tab sheets, below the tab bar: the bar's height follows the
+    // skin's tab style, so the cover is fitted again whenever the skin changes.
+    sPageControl1->tabBar()->ensurePolished();
+    const int bar = std::max(20, sPageControl1->tabBar()->sizeHint().height());
     const int sheetW = sPageControl1->width() - 8;
-    const int sheetH = sPageControl1->height() - 30;
-    sPanel_cover->setGeometry(sPageControl1->x(), sPageControl1->y() + 20, sheetW + 9, sheetH + 10);
+    const int sheetH = sPageControl1->height() - bar - 10;
+    sPanel_cover->setGeometry(sPageControl1->x(), sPageControl1->y() + bar, sheetW + 9, sheetH + 10);
 }
 
 void TMainForm::buildMenus() {
@@ -538,6 +545,7 @@ void TMainForm::ApplySkin(const QString& name) {
     Image_FC2->setPixmap(Artwork::picture(QStringLiteral("Stage2") + suffix));
     Image_FC3->setPixmap(Artwork::picture(QStringLiteral("Stage3") + suffix));
     applyTextColours();
+    if (sPanel_cover) fitCover();
 }
 
 void TMainForm::applyTextColours() {
