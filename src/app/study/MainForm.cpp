@@ -113,6 +113,19 @@ TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* pa
     env.view = this;
     session_ = std::make_unique<StudySession>(env);
 
+    // Coming back to the program recovers the sound device and the
+    // character's place; leaving it parks the character.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (!session_ || finishedEmitted_) return;
+        if (state == Qt::ApplicationActive) {
+            if (session_->flags().opening) return;
+            services_.sound->reinitSound();
+            if (services_.speech) services_.speech->applicationActivated();
+        } else if (state == Qt::ApplicationInactive && services_.speech) {
+            services_.speech->applicationDeactivated();
+        }
+    });
+
     tickTimer_.setInterval(StudySession::kGaugeStepMs);
     tickTimer_.setTimerType(Qt::PreciseTimer);
     connect(&tickTimer_, &QTimer::timeout, this, &TMainForm::onTick);
@@ -712,9 +725,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
                 ke->accept();
                 return false;
             }
-            if (w == this || w->isWindow() || w->hasFocus() || w == QApplication::focusWidget() ||
-                !QApplication::focusWidget())
-                return handleKey(ke);
+            // A key the loop leaves alone travels on to the focused control's
+            // parents; it is offered to the loop once, at its first receiver.
+            QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+            if (w == first) return handleKey(ke);
         }
         return false;
     }

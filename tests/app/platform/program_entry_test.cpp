@@ -22,16 +22,12 @@ using namespace veltara::app;
 
 namespace {
 
-struct RecordingDialogs : AppDialogs {
+struct RecordingDialogs : Dialogs {
     std::vector<std::string> shown;
     void information(const std::string& t) override { shown.push_back("info:" + t); }
     void error(const std::string& t) override { shown.push_back("error:" + t); }
     bool confirm(const std::string& t) override {
         shown.push_back("confirm:" + t);
-        return true;
-    }
-    bool askYesNo(const std::string& t) override {
-        shown.push_back("ask:" + t);
         return true;
     }
 };

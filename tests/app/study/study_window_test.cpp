@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -49,9 +50,9 @@ QApplication& app() {
     return *a;
 }
 
-struct ScriptedDialogs : AppDialogs {
+struct ScriptedDialogs : Dialogs {
     std::vector<std::string> shown;
-    std::deque<bool> answers;  // for confirm / askYesNo; true when empty
+    std::deque<bool> answers;  // for confirm; true when empty
     bool next() {
         if (answers.empty()) return true;
         bool a = answers.front();
@@ -61,10 +62,6 @@ struct ScriptedDialogs : AppDialogs {
     void information(const std::string& t) override { shown.push_back(t); }
     void error(const std::string& t) override { shown.push_back("error:" + t); }
     bool confirm(const std::string& t) override {
-        shown.push_back(t);
-        return next();
-    }
-    bool askYesNo(const std::string& t) override {
         shown.push_back(t);
         return next();
     }
@@ -335,11 +332,35 @@ TEST_F(StudyWindowTest, TypedAnswerOfAMasteredWordIsAcceptedAsItIsTyped) {
     EXPECT_EQ(text("sLabel_Q").trimmed(), QStringLiteral("カワウソ"));
     EXPECT_TRUE(form_->findChild<QWidget*>("sPanel_glimpse")->isVisible());
     EXPECT_EQ(text("sLabel_Op1"), QStringLiteral("    o****"));
-    typeText("ott");
+    typeText("otx");
+    key(Qt::Key_Backspace);  // takes back exactly one letter
+    typeText("t");
+    EXPECT_EQ(text("sLabel_Input"), QStringLiteral("ott_"));
     snapshot(form_.get(), "typing_question");
     typeText("er");  // the whole word submits at once
     tick();
     snapshot(form_.get(), "typing_answered");
+
+    // The level picture lists the file's words at the word's level.
+    for (int i = 0; i < 100; ++i) tick();  // the panel fills after the ticker's delay
+    QString listCaption;
+    QStringList listed;
+    QTimer::singleShot(150, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != QLatin1String("SelectionForm")) return;
+        listCaption = modal->windowTitle();
+        auto* tree = modal->findChild<QTreeWidget*>("TntTreeView");
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        for (int i = 0; root && i < root->childCount(); ++i) listed << root->child(i)->text(0);
+        modal->findChild<QPushButton*>("sButton_close")->click();
+    });
+    QWidget* zodiac = form_->findChild<QWidget*>("ImageZodiacM");
+    ASSERT_TRUE(zodiac && zodiac->isVisible());
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), zodiac->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(zodiac, &release);
+    EXPECT_EQ(listCaption, QStringLiteral("習熟レベル 10 の単語"));
+    EXPECT_EQ(listed, QStringList{QStringLiteral("otter （ カワウソ ）")});
     EXPECT_EQ(sound_.count("CORRECT"), 1);
     EXPECT_EQ(text("sLabel_Op1").trimmed(), QStringLiteral("otter"));
 }
