@@ -81,6 +81,14 @@ QFont titleFont(int px) {
 
 }  // namespace
 
+int TMainForm::WeekOfYear(const Date& today) {
+    // Days back to a 1 January (a whole year on 1 January itself), / 7 + 1, at most 52.
+    const int64_t serial = DateToSerial(today);
+    int64_t days = serial - DateToSerial(Date{today.year, 1, 1});
+    if (days == 0) days = serial - DateToSerial(Date{today.year - 1, 1, 1});
+    return int(std::min<int64_t>(days / 7 + 1, 52));
+}
+
 QSize TMainForm::windowSizeFor(int screenHeight) { return QSize(1024, screenHeight <= 768 ? 734 : 768); }
 
 TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* parent)
@@ -419,7 +427,11 @@ void TMainForm::buildMenus() {
             playSkinSound_ = true;
             ApplySkin(name);
             // The choice is kept with the open file's settings.
-            if (session_ && !session_->flags().opening) session_->settings().SkinName = skinName_.toStdString();
+            if (session_ && !session_->flags().opening) {
+                session_->settings().SkinName = skinName_.toStdString();
+                // The curve is drawn again on the new skin's background and colours.
+                if (hasPanel_ && !session_->busy()) showLearningPanel(session_->learningPanel());
+            }
         });
     }
     QMenu* typingMenu = menuSettings_->addMenu(QStringLiteral("タイプ音"));
@@ -860,23 +872,15 @@ void TMainForm::onTabChanged(int index) {
         sPageControl1->setTabIcon(
             i, QIcon(Artwork::picture(i == index ? QStringLiteral("TabActive") : QStringLiteral("TabIdle"))));
     if (tabChangeFromSession_ || !session_) return;
-    if (isActiveWindow()) services_.sound->playSound("BUTTON");
+    // The session plays the click and fills the chosen tab.
     session_->tabChanged(PanelTab(index));
     afterSessionCall();
-    refreshActiveTab(PanelTab(index));
 }
 
 void TMainForm::setTopRightDisplay(int what) {
     sLabel_migiue->setVisible(what == 1);
     if (what == 2) {
-        // Week of the year: days back to 1 January (a whole year on 1 January itself), / 7 + 1, at most 52.
-        const DateTime now = services_.clock->now();
-        int64_t serial = DateToSerial(now.date);
-        int64_t jan1 = DateToSerial(Date{now.date.year, 1, 1});
-        int64_t days = serial - jan1;
-        if (days == 0) days = serial - DateToSerial(Date{now.date.year - 1, 1, 1});
-        int week = int(std::min<int64_t>(days / 7 + 1, 52));
-        ShowWeeklyPicture(week);
+        ShowWeeklyPicture(WeekOfYear(services_.clock->now().date));
     } else {
         sPanel_GWG->hide();
     }
@@ -1278,7 +1282,6 @@ void TMainForm::openLevelList() {
         if (t.Level != level) continue;
         entries.push_back({DisplayWord(t.Word, true, userFile) + " （ " + t.MeaningText + " ）", flag});
     }
-    services_.sound->playSound("BUTTON");
     if (selectionForm_->PrepareLevelList(level, IsPhraseCode(code), std::move(entries))) selectionForm_->exec();
 }
 

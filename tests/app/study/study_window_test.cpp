@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
@@ -45,6 +46,7 @@ QApplication& app() {
     static char name[] = "study_window_test";
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
     // Never destroyed: pictures and fonts cached in statics must not outlive it.
     static QApplication* a = new QApplication(argc, argv);
     return *a;
@@ -287,6 +289,19 @@ TEST_F(StudyWindowTest, FirstKeyStartsRightAndWrongAnswersAndTheNormEndsTheFileW
     EXPECT_EQ(sound_.count("CORRECT"), 1);
     EXPECT_FALSE(text("sPanel_Op1M").trimmed().isEmpty()) << "meanings show after judging";
     snapshot(form_.get(), "right_answer");
+
+    // Tab moves the learning panel on to the related words of the word just asked.
+    key(Qt::Key_Tab);
+    auto* tabs = form_->findChild<QTabWidget*>("sPageControl1");
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    auto* related = form_->findChild<QTreeWidget*>("TreeView_R");
+    ASSERT_GE(related->topLevelItemCount(), 1);
+    const QString askedWord = text(("sLabel_Op" + std::to_string(right)).c_str()).trimmed();
+    EXPECT_TRUE(related->topLevelItem(0)->text(0).startsWith(askedWord + QStringLiteral(" （ ")))
+        << related->topLevelItem(0)->text(0).toStdString();
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(tabs->currentIndex(), 0);
 
     // A skin chosen from the menu is kept with the file's settings.
     form_->menuAction("smZeus")->trigger();
