@@ -31,7 +31,8 @@ WordListSizes smallSizes() {
 
 GeneratedWordLists generateFixture() {
     std::string error;
-    auto generated = GenerateWordLists({kData / "dictd", kData / "frequencies.json", {}}, smallSizes(), error);
+    auto generated =
+        GenerateWordLists({kData / "dictd", kData / "frequencies.json", {}, kData / "edict" / "edict"}, smallSizes(), error);
     EXPECT_TRUE(generated) << error;
     return generated ? *generated : GeneratedWordLists{};
 }
