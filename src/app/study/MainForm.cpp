@@ -1257,8 +1257,7 @@ void TMainForm::characterCue(CharacterCue cue) {
 }
 
 void TMainForm::programEnded() {
-    // Shows the title for a moment before the window goes, as the learner
-    // expects at the end of the day.
+    // The program ends now, or when the farewell's timers have run.
     afterSessionCall();
 }
 
