@@ -108,6 +108,17 @@ TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* pa
     noWordForm_ = new TNoWordForm(services_, this);
     hanreiForm_ = new THanreiForm(this, services_.sound);
     selectionForm_ = new TSelectionForm(services_, this);
+    // The autostart entry stays while another file still asks for a reminder.
+    noWordForm_->setOtherRemindersQuery([this] {
+        if (!session_) return false;
+        const Catalogue& c = session_->catalogue();
+        const int current = CodeToSlot(session_->currentCode());
+        for (int slot = 1; slot <= kCatalogueSlots; ++slot) {
+            const TDBF& e = c.Slot(slot);
+            if (slot != current && e.PopUp == "ON" && !e.PopUpDate.empty()) return true;
+        }
+        return false;
+    });
     connectControls();
 
     StudyEnvironment env;
