@@ -229,7 +229,10 @@ void TMainForm::buildLayout() {
         b->setGeometry(40, rows[i], 42, 39);
         b->setIcon(Artwork::optionImage(3 * i));
         b->setIconSize(QSize(34, 31));
-        b->setFocusPolicy(Qt::TabFocus);
+        // The loop gives these the focus itself (the right option after an
+        // answer); the window must never hand it to them on activation, where
+        // Space before the start would "click" one.
+        b->setFocusPolicy(Qt::NoFocus);
         b->setProperty("optionButton", true);
         sBitBtn_Op[i] = b;
 
@@ -396,8 +399,12 @@ void TMainForm::placeCover() {
 void TMainForm::fitCover() {
     // Over the tab sheets, below the tab bar: the bar's height follows the
     // skin's tab style, so the cover is fitted again whenever the skin changes.
-    sPageControl1->tabBar()->ensurePolished();
-    const int bar = std::max(20, sPageControl1->tabBar()->sizeHint().height());
+    // Once the tab widget has laid its bar out, the bar's real height counts
+    // (a taller font than the hint assumed would otherwise be cut off).
+    QTabBar* tabs = sPageControl1->tabBar();
+    tabs->ensurePolished();
+    int bar = std::max(20, tabs->sizeHint().height());
+    if (tabs->testAttribute(Qt::WA_Resized)) bar = std::max(bar, tabs->geometry().bottom() + 1);
     const int sheetW = sPageControl1->width() - 8;
     const int sheetH = sPageControl1->height() - bar - 10;
     sPanel_cover->setGeometry(sPageControl1->x(), sPageControl1->y() + bar, sheetW + 9, sheetH + 10);
@@ -746,6 +753,10 @@ bool TMainForm::handleKey(QKeyEvent* e) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && sPanel_cover && watched == sPageControl1->tabBar()) {
+        fitCover();
+        return false;
+    }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
         auto* w = qobject_cast<QWidget*>(watched);
         // Only keys aimed at this window; a modal window above it keeps its own.

@@ -382,6 +382,33 @@ TEST_F(StudyWindowTest, TypedAnswerOfAMasteredWordIsAcceptedAsItIsTyped) {
     EXPECT_EQ(text("sLabel_Op1").trimmed(), QStringLiteral("otter"));
 }
 
+// The window manager may activate the window before any control was given the
+// focus; the keyboard focus must not land on an option button then, or Space
+// (which the loop leaves to the focused control before the start) "clicks" it.
+TEST_F(StudyWindowTest, SpaceBeforeTheStartClicksNoOptionButtonAfterTheWindowIsActivated) {
+    addFile("TT", "動物", kAnimals, 1, 5, 0);
+    open();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    if (QWidget* f = form_->focusWidget()) f->clearFocus();
+    form_->activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(form_->isActiveWindow());
+    QWidget* focused = QApplication::focusWidget();
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_NE(focused, form_->findChild<QWidget*>(QStringLiteral("sBitBtn_Op%1").arg(i)))
+            << "option button " << i << " took the focus";
+
+    key(Qt::Key_Space, " ");
+    EXPECT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.front();
+    EXPECT_TRUE(text("sLabel_Input").startsWith(QStringLiteral("何かキーを押すとスタートします")));
+    key(Qt::Key_A, "a");
+    tick();
+    EXPECT_GE(rightOption(kAnimals), 1) << "the first key starts the questions";
+}
+
 TEST_F(StudyWindowTest, EscAsksBeforeQuittingAndNoKeepsStudying) {
     addFile("TT", "動物", kAnimals, 1, 5, 0);
     open();
