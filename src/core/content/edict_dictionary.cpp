@@ -80,9 +80,54 @@ bool isAllJapanese(std::string_view s) {
     return true;
 }
 
+// Hepburn-style romanisation of a hiragana reading, long vowels folded
+// ("ごう" -> "go"); empty when the reading holds anything else.
+std::string romanise(std::string_view reading) {
+    static const std::u32string kana =
+        U"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん"
+        U"がぎぐげござじずぜぞだぢづでどばびぶべぼぱぴぷぺぽ";
+    static const char* const roman[] = {
+        "a",  "i",  "u",  "e",  "o",  "ka", "ki", "ku", "ke", "ko", "sa", "shi", "su", "se", "so", "ta",
+        "chi", "tsu", "te", "to", "na", "ni", "nu", "ne", "no", "ha", "hi", "fu", "he", "ho", "ma", "mi",
+        "mu", "me", "mo", "ya", "yu", "yo", "ra", "ri", "ru", "re", "ro", "wa", "o",  "n",  "ga", "gi",
+        "gu", "ge", "go", "za", "ji", "zu", "ze", "zo", "da", "ji", "zu", "de", "do", "ba", "bi", "bu",
+        "be", "bo", "pa", "pi", "pu", "pe", "po"};
+    std::string out;
+    bool doubleNext = false;
+    for (char32_t c : DecodeUtf8(reading)) {
+        if (c == U'っ') {
+            doubleNext = true;
+            continue;
+        }
+        if (c == U'ゃ' || c == U'ゅ' || c == U'ょ') {
+            if (out.empty()) return {};
+            const char v = c == U'ゃ' ? 'a' : c == U'ゅ' ? 'u' : 'o';
+            out.pop_back();  // "ki" + ゃ -> "kya", "shi" + ゃ -> "sha"
+            if (out.empty() || (out.back() != 'h' && out.back() != 'j')) out += 'y';
+            out += v;
+            continue;
+        }
+        const size_t at = kana.find(c);
+        if (at == std::u32string::npos) return {};
+        std::string syllable = roman[at];
+        if (doubleNext) syllable.insert(syllable.begin(), syllable.front());
+        doubleNext = false;
+        out += syllable;
+    }
+    std::string folded;
+    for (char ch : out) {
+        const bool longVowel = !folded.empty() && ((ch == 'u' && (folded.back() == 'o' || folded.back() == 'u')) ||
+                                                   (ch == 'o' && folded.back() == 'o') ||
+                                                   (ch == 'i' && folded.back() == 'i'));
+        if (!longVowel) folded += ch;
+    }
+    return folded;
+}
+
 }  // namespace
 
-std::string EdictDictionary::GlossHead(std::string_view gloss, bool* qualified) {
+std::string EdictDictionary::GlossHead(std::string_view gloss, bool* qualified, bool* noteBefore) {
+    if (noteBefore) *noteBefore = false;
     std::string out;
     int depth = 0;
     bool textSeen = false, trailingNote = false;
@@ -96,6 +141,7 @@ std::string EdictDictionary::GlossHead(std::string_view gloss, bool* qualified) 
             const bool severalWords =
                 close != std::string_view::npos && gloss.substr(i, close - i).find(' ') != std::string_view::npos;
             if (textSeen || severalWords) trailingNote = true;
+            if (!textSeen && severalWords && noteBefore) *noteBefore = true;
             ++depth;
             continue;
         }
@@ -188,7 +234,8 @@ EdictDictionary EdictDictionary::FromText(std::string_view utf8) {
                 } else {
                     bool known = false;
                     for (const auto& t : tags) {
-                        if (t == "uk") usuallyKana = true, known = true;
+                        // Written in kana only when its first sense is.
+                        if (t == "uk") usuallyKana = usuallyKana || l.senses.empty(), known = true;
                         if (isMarginalTag(t)) marginal = true, known = true;
                         if (t == "hon" || t == "hum" || t == "pol") current.honorific = true, known = true;
                     }
@@ -199,7 +246,7 @@ EdictDictionary EdictDictionary::FromText(std::string_view utf8) {
                 while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
             }
             Gloss g;
-            g.head = GlossHead(field, &g.qualified);
+            g.head = GlossHead(field, &g.qualified, &g.noteBefore);
             if (!g.head.empty()) current.glosses.push_back(std::move(g));
         }
         flush();
@@ -254,8 +301,20 @@ EdictSupport EdictDictionary::Support(std::string_view japanese, std::string_vie
         for (size_t k = 0; k < l.senses.size(); ++k)
             for (size_t j = 0; j < l.senses[k].glosses.size(); ++j) {
                 const Gloss& g = l.senses[k].glosses[j];
-                if (g.head != english) continue;
+                if (g.head != english) {
+                    // 兄弟 is "brothers": the word, if not quite its sense.
+                    if (g.head.size() == english.size() + 1 && g.head.back() == 's' &&
+                        g.head.compare(0, english.size(), english) == 0)
+                        lineBest = std::max(lineBest, EdictSupport::Qualified);
+                    continue;
+                }
                 EdictSupport s = g.qualified ? EdictSupport::Qualified : EdictSupport::Listed;
+                // The Japanese word's own sound in English letters ("go" for
+                // 合, a unit of volume; "ko" for 劫) is a name, not a translation.
+                if (!l.reading.empty() && romanise(l.reading) == english) {
+                    lineBest = std::max(lineBest, EdictSupport::Qualified);
+                    continue;
+                }
                 // Honorific and humble verbs (いらっしゃる for "go") are
                 // right, but not what a learner should meet first.
                 // A note on a common word's first sense ("temple (Buddhist)")
@@ -293,7 +352,10 @@ std::vector<std::string> EdictDictionary::CommonWordsFor(std::string_view englis
         for (char32_t c : DecodeUtf8(l.form)) katakana = katakana && c >= 0x30A0 && c <= 0x30FF;
         if (katakana) continue;
         const Sense& first = l.senses.front();
-        if (first.glosses.front().qualified) continue;
+        // "second (unit of time)" says which sense it is; "(one's parents')
+        // home" is narrower than the word.
+        if (first.glosses.front().noteBefore) continue;
+        if (!l.reading.empty() && romanise(l.reading) == english) continue;
         if (first.honorific) continue;  // 存じる is not how a learner says "know"
         if (letter && first.pos.find(letter) == std::string::npos) continue;
         if (std::find(out.begin(), out.end(), l.form) == out.end()) out.push_back(l.form);

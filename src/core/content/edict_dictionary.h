@@ -42,7 +42,8 @@ public:
     EdictSupport Support(std::string_view japanese, std::string_view english, std::string_view pos) const;
 
     // Common Japanese words (lines marked (P)) whose first sense opens with
-    // english as its first gloss, in the part of speech given:
+    // english as its first gloss (a note after it allowed), in the part of
+    // speech given:
     // the everyday translations the English data may have missed
     // ("doctor" -> 医者). Written form, or the reading for words usually
     // written in kana.
@@ -50,8 +51,9 @@ public:
 
     // The plain head of an English gloss: notes in parentheses, a leading
     // "to " (verbs) and articles dropped, lower case. qualified tells whether
-    // a note was dropped.
-    static std::string GlossHead(std::string_view gloss, bool* qualified = nullptr);
+    // a note was dropped, noteBefore whether a note of several words stood
+    // before the word.
+    static std::string GlossHead(std::string_view gloss, bool* qualified = nullptr, bool* noteBefore = nullptr);
 
     // Whether kana is the reading of the written form (いく and 行く): the
     // same word twice for a learner.
@@ -61,6 +63,7 @@ private:
     struct Gloss {
         std::string head;
         bool qualified = false;
+        bool noteBefore = false;
     };
     struct Sense {
         std::string pos;  // "n", "v", "adj", "adv" letters present, e.g. "nv"
