@@ -108,6 +108,17 @@ TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* pa
     noWordForm_ = new TNoWordForm(services_, this);
     hanreiForm_ = new THanreiForm(this, services_.sound);
     selectionForm_ = new TSelectionForm(services_, this);
+    // The autostart entry stays while another file still asks for a reminder.
+    noWordForm_->setOtherRemindersQuery([this] {
+        if (!session_) return false;
+        const Catalogue& c = session_->catalogue();
+        const int current = CodeToSlot(session_->currentCode());
+        for (int slot = 1; slot <= kCatalogueSlots; ++slot) {
+            const TDBF& e = c.Slot(slot);
+            if (slot != current && e.PopUp == "ON" && !e.PopUpDate.empty()) return true;
+        }
+        return false;
+    });
     connectControls();
 
     StudyEnvironment env;
@@ -379,10 +390,17 @@ void TMainForm::buildLearningPanel() {
 void TMainForm::placeCover() {
     // Covers the tab sheets (not the tab bar) until the first answer of a file.
     sPanel_cover = makePanel(client_, "sPanel_cover", QRect());
-    // A tab sheet is the page control less its frame and tab bar.
+    fitCover();
+}
+
+void TMainForm::fitCover() {
+    // Over the tab sheets, below the tab bar: the bar's height follows the
+    // skin's tab style, so the cover is fitted again whenever the skin changes.
+    sPageControl1->tabBar()->ensurePolished();
+    const int bar = std::max(20, sPageControl1->tabBar()->sizeHint().height());
     const int sheetW = sPageControl1->width() - 8;
-    const int sheetH = sPageControl1->height() - 30;
-    sPanel_cover->setGeometry(sPageControl1->x(), sPageControl1->y() + 20, sheetW + 9, sheetH + 10);
+    const int sheetH = sPageControl1->height() - bar - 10;
+    sPanel_cover->setGeometry(sPageControl1->x(), sPageControl1->y() + bar, sheetW + 9, sheetH + 10);
 }
 
 void TMainForm::buildMenus() {
@@ -538,6 +556,7 @@ void TMainForm::ApplySkin(const QString& name) {
     Image_FC2->setPixmap(Artwork::picture(QStringLiteral("Stage2") + suffix));
     Image_FC3->setPixmap(Artwork::picture(QStringLiteral("Stage3") + suffix));
     applyTextColours();
+    if (sPanel_cover) fitCover();
 }
 
 void TMainForm::applyTextColours() {
@@ -1249,8 +1268,7 @@ void TMainForm::characterCue(CharacterCue cue) {
 }
 
 void TMainForm::programEnded() {
-    // Shows the title for a moment before the window goes, as the learner
-    // expects at the end of the day.
+    // The program ends now, or when the farewell's timers have run.
     afterSessionCall();
 }
 

@@ -148,6 +148,7 @@ private:
     void buildMenus();
     void applyTextColours();
     void placeCover();
+    void fitCover();
 
     AppServices& services_;
     StorePaths paths_;

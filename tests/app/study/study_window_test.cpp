@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QFile>
@@ -508,6 +510,52 @@ TEST_F(StudyWindowTest, ALapsedWordIsListedInTheNoticeAndStartsOver) {
     EXPECT_EQ(zebra.Level, 0);
     EXPECT_EQ(zebra.ResetCount, 1);
     EXPECT_TRUE(text("sLabel_Input").startsWith(QStringLiteral("何かキーを押すとスタートします")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StudyWindowTest, UncheckingTheReminderKeepsTheEntryWhileAnotherFileHasOne) {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QDir().mkpath(config.path() + "/autostart");
+    const QString entryPath = config.path() + "/autostart/Veltara_tray.desktop";
+    {
+        QFile f(entryPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Desktop Entry]\n");
+    }
+    // DT is not studied today but still wants its reminder.
+    TDBF& dt = catalogue_.Slot(CodeToSlot("DT"));
+    dt.Code = "DT";
+    dt.PopUp = "ON";
+    dt.PopUpDate = "2026/12/24 10:00:00";
+    addFile("TT", "動物", kAnimals, 1, 5, 1);
+    writeRecords("TT", kAnimals, 0, [](TTango& t) {
+        t.Stage = 2;
+        t.Level = 6;
+        t.AskedCount = 6;
+        t.DateHistory = "2026/12/15[6]";
+        t.DateHistoryLength = 1;
+        t.NextDate = "2026/12/20";
+    });
+    bool sawWindow = false;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(50, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() != QLatin1String("NoWordForm")) return;
+            sawWindow = true;
+            auto* box = modal->findChild<QCheckBox*>("sCheckBox_popup");
+            if (box->isChecked()) box->click();
+            modal->findChild<QPushButton*>("sButton_end")->click();
+        });
+    });
+    open();
+    for (int i = 0; i < 50 && !finished_; ++i) tick();
+    qunsetenv("XDG_CONFIG_HOME");
+    ASSERT_TRUE(sawWindow);
+    EXPECT_TRUE(QFile::exists(entryPath));
 }
 
 }  // namespace
