@@ -237,7 +237,7 @@ EdictDictionary EdictDictionary::FromText(std::string_view utf8) {
                         // Written in kana only when its first sense is.
                         if (t == "uk") usuallyKana = usuallyKana || l.senses.empty(), known = true;
                         if (isMarginalTag(t)) marginal = true, known = true;
-                        if (t == "hon" || t == "hum" || t == "pol") current.honorific = true, known = true;
+                        if (t == "hon" || t == "hum" || t == "pol" || t == "col") current.markedRegister = true, known = true;
                     }
                     // A field label ("(medical) doctor") is part of the gloss.
                     if (!known) break;
@@ -247,6 +247,12 @@ EdictDictionary EdictDictionary::FromText(std::string_view utf8) {
             }
             Gloss g;
             g.head = GlossHead(field, &g.qualified, &g.noteBefore);
+            // "the Horse (seventh sign of the Chinese zodiac)": a name, not
+            // the animal.
+            std::string_view bare = field;
+            for (std::string_view lead : {"the ", "a ", "an "})
+                if (bare.rfind(lead, 0) == 0) bare.remove_prefix(lead.size());
+            if (!bare.empty() && bare.front() >= 'A' && bare.front() <= 'Z') g.qualified = g.name = true;
             if (!g.head.empty()) current.glosses.push_back(std::move(g));
         }
         flush();
@@ -315,11 +321,12 @@ EdictSupport EdictDictionary::Support(std::string_view japanese, std::string_vie
                     lineBest = std::max(lineBest, EdictSupport::Qualified);
                     continue;
                 }
-                // Honorific and humble verbs (いらっしゃる for "go") are
-                // right, but not what a learner should meet first.
+                // Honorific, humble and colloquial words (いらっしゃる for
+                // "go", すっごい for "terrible") are right, but not what a
+                // learner should meet first.
                 // A note on a common word's first sense ("temple (Buddhist)")
                 // still names its everyday meaning.
-                if (l.common && k == 0 && !l.senses[k].honorific)
+                if (l.common && k == 0 && !l.senses[k].markedRegister && !g.name)
                     s = j == 0 && !g.qualified ? EdictSupport::Primary : EdictSupport::Common;
                 lineBest = std::max(lineBest, s);
             }
@@ -354,9 +361,9 @@ std::vector<std::string> EdictDictionary::CommonWordsFor(std::string_view englis
         const Sense& first = l.senses.front();
         // "second (unit of time)" says which sense it is; "(one's parents')
         // home" is narrower than the word.
-        if (first.glosses.front().noteBefore) continue;
+        if (first.glosses.front().noteBefore || first.glosses.front().name) continue;
         if (!l.reading.empty() && romanise(l.reading) == english) continue;
-        if (first.honorific) continue;  // 存じる is not how a learner says "know"
+        if (first.markedRegister) continue;  // 存じる is not how a learner says "know"
         if (letter && first.pos.find(letter) == std::string::npos) continue;
         if (std::find(out.begin(), out.end(), l.form) == out.end()) out.push_back(l.form);
     }

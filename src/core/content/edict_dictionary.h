@@ -64,11 +64,12 @@ private:
         std::string head;
         bool qualified = false;
         bool noteBefore = false;
+        bool name = false;  // capitalised: a name such as a zodiac sign
     };
     struct Sense {
         std::string pos;  // "n", "v", "adj", "adv" letters present, e.g. "nv"
         std::vector<Gloss> glosses;
-        bool honorific = false;  // honorific, humble or polite speech
+        bool markedRegister = false;  // honorific, humble, polite or colloquial speech
     };
     struct Line {
         std::string form;  // how a learner sees the word

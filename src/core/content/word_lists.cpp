@@ -82,7 +82,7 @@ const std::unordered_set<std::string>& unsuitableWords() {
         "crap", "bastard", "dick", "pussy", "whore", "slut", "cock", "cunt", "nigger", "nigga",
         "fag", "faggot", "retard", "piss", "bullshit", "goddamn", "jerk", "boobs", "tits",
         "motherfucker", "dumbass", "screw", "prick", "twat", "wanker", "homo", "dyke", "queer",
-        "douche", "hooker", "booze", "bloody", "sucker", "butt", "arse", "pimp", "jackass"};
+        "douche", "hooker", "booze", "bloody", "sucker", "butt", "arse", "pimp", "jackass", "tit"};
     return words;
 }
 

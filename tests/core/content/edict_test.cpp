@@ -23,7 +23,9 @@ const char* kLines =
     "上せる [のぼせる] /(v1,vt) (kyb:) to raise/to serve (food)/(P)/\n"
     "存じる [ぞんじる] /(v1,vt) (hum) to know/(P)/\n"
     "ナイト /(n) night/(P)/\n"
-    "注文 [ちゅうもん] /(n,vs) (1) order (for an item)/(n,vs) (2) request/(P)/\n";
+    "注文 [ちゅうもん] /(n,vs) (1) order (for an item)/(n,vs) (2) request/(P)/\n"
+    "午 [うま] /(n) (1) the Horse (seventh sign of the Chinese zodiac)/(P)/\n"
+    "馬 [うま] /(n) (1) horse/(P)/\n";
 
 TEST(Edict, JudgesAMeaningByItsGlosses) {
     const EdictDictionary d = EdictDictionary::FromText(kLines);
@@ -45,6 +47,8 @@ TEST(Edict, JudgesAMeaningByItsGlosses) {
         {"のぼせる", "serve", EdictSupport::Contradicted},  // a dialect sense does not count
         {"注文する", "order", EdictSupport::Common},    // the verbal noun without する
         {"犬", "dog", EdictSupport::Unknown},
+        {"馬", "horse", EdictSupport::Primary},
+        {"午", "horse", EdictSupport::Qualified},       // a name ("the Horse"), not the animal
     };
     for (const auto& c : cases)
         EXPECT_EQ(d.Support(c.japanese, c.english, ""), c.expected) << c.japanese << " / " << c.english;
@@ -58,6 +62,7 @@ TEST(Edict, OffersEverydayWordsGlossedExactlyAsTheEnglishWord) {
     EXPECT_TRUE(d.CommonWordsFor("know", "v").empty());    // humble 存じる
     EXPECT_TRUE(d.CommonWordsFor("night", "n").empty());   // a loanword teaches nothing
     EXPECT_TRUE(d.CommonWordsFor("home", "n").empty());    // narrowed by a note
+    EXPECT_EQ(d.CommonWordsFor("horse", "n"), std::vector<std::string>{"馬"});  // not the zodiac sign
     EXPECT_TRUE(d.IsReadingOf("える", "得る"));
     EXPECT_FALSE(d.IsReadingOf("なる", "得る"));
 }
