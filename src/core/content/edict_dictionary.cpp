@@ -54,6 +54,7 @@ char posLetterOfTag(std::string_view t) {
     if (t.rfind("adj", 0) == 0) return 'a';
     if (t.rfind("adv", 0) == 0) return 'd';
     if (t == "vt" || t == "vi") return 0;  // transitivity, not a part of speech
+    if (t.rfind("vs", 0) == 0) return 's';  // a noun taking する: 一覧 is "a look", not "to look"
     if (!t.empty() && t[0] == 'v') return 'v';
     return 0;
 }

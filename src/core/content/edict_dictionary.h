@@ -67,7 +67,7 @@ private:
         bool name = false;  // capitalised: a name such as a zodiac sign
     };
     struct Sense {
-        std::string pos;  // "n", "v", "adj", "adv" letters present, e.g. "nv"
+        std::string pos;  // letters n, v, a(djective), d (adverb), s (noun taking する), e.g. "ns"
         std::vector<Gloss> glosses;
         bool markedRegister = false;  // honorific, humble, polite or colloquial speech
     };

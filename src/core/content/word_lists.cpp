@@ -299,23 +299,28 @@ std::vector<RankedMeaning> rankEntryMeanings(const LexEntry& entry, const std::v
     std::vector<RankedMeaning> out;
     for (auto& [g, s] : list) out.push_back(RankedMeaning{g, entry.pos, s.senses, common(g), support[g]});
     // Everyday Japanese words EDICT gives for the English word that the
-    // English data misses ("doctor": 医者, where it only has 博士): after the
-    // well-supported meanings it has, before the rest.
+    // English data misses ("doctor": 医者, where it only has 博士). They
+    // follow the confirmed meanings the data has, unless none of those is a
+    // word EDICT glosses first as this one: "get" has 成る, 受ける (each
+    // from one sense), but 得る ("to get") is the word to learn first.
     if (check && check->edict && check->english.size() == 1) {
         std::set<std::string> known;
         for (const LexEntry* e : all)
             for (const auto& s : e->senses) known.insert(s.glosses.begin(), s.glosses.end());
-        // Among the confirmed meanings, after those the English data gives
-        // for more senses than one.
-        size_t at = 0;
-        while (at < out.size() && supportClass(out[at].support) == 2 && out[at].score > 1) ++at;
-        int added = 0;
+        bool hasPrimary = false;
+        for (const auto& m : out) hasPrimary = hasPrimary || (m.support == EdictSupport::Primary && !isKatakana(m.text));
+        size_t added = 0;
         for (const auto& m : check->edict->CommonWordsFor(check->english.front(), entry.pos)) {
             if (added >= 2) break;
             if (known.count(m)) continue;
-            out.insert(out.begin() + static_cast<long>(at),
-                       RankedMeaning{m, entry.pos, 1, common(m), EdictSupport::Primary});
-            ++at;
+            const EdictSupport sup = check->edict->Support(m, check->english.front(), entry.pos);
+            size_t at = 0;
+            while (at < out.size() && supportClass(out[at].support) == 2 &&
+                   (hasPrimary || sup != EdictSupport::Primary || out[at].score > 1))
+                ++at;
+            at += added;
+            if (at > out.size()) at = out.size();
+            out.insert(out.begin() + static_cast<long>(at), RankedMeaning{m, entry.pos, 1, common(m), sup});
             ++added;
         }
     }

@@ -60,6 +60,8 @@ TEST(Edict, OffersEverydayWordsGlossedExactlyAsTheEnglishWord) {
     EXPECT_TRUE(d.CommonWordsFor("doctor", "v").empty());  // part of speech must fit
     EXPECT_EQ(d.CommonWordsFor("get", "v"), std::vector<std::string>{"得る"});
     EXPECT_TRUE(d.CommonWordsFor("know", "v").empty());    // humble 存じる
+    EXPECT_TRUE(d.CommonWordsFor("order", "v").empty());   // 注文 is a noun taking する
+    EXPECT_EQ(d.CommonWordsFor("order", "n"), std::vector<std::string>{"注文"});
     EXPECT_TRUE(d.CommonWordsFor("night", "n").empty());   // a loanword teaches nothing
     EXPECT_TRUE(d.CommonWordsFor("home", "n").empty());    // narrowed by a note
     EXPECT_EQ(d.CommonWordsFor("horse", "n"), std::vector<std::string>{"馬"});  // not the zodiac sign
