@@ -284,7 +284,7 @@ std::optional<EdictDictionary> EdictDictionary::Load(const std::string& path, st
 }
 
 EdictSupport EdictDictionary::Support(std::string_view japanese, std::string_view english,
-                                      std::string_view /*pos*/) const {
+                                      std::string_view pos) const {
     const std::vector<size_t>* lines = nullptr;
     auto find = [&](std::string_view key) {
         auto it = byForm_.find(std::string(key));
@@ -305,7 +305,11 @@ EdictSupport EdictDictionary::Support(std::string_view japanese, std::string_vie
     for (size_t index : *lines) {
         const Line& l = lines_[index];
         EdictSupport lineBest = EdictSupport::Contradicted;
-        for (size_t k = 0; k < l.senses.size(); ++k)
+        for (size_t k = 0; k < l.senses.size(); ++k) {
+            // A verb is hardly translated by a word EDICT knows only as a
+            // noun or adjective (impedire, "to bar": not 酒場, a bar).
+            const std::string& letters = l.senses[k].pos;
+            const bool otherPos = pos == "v" && !letters.empty() && letters.find_first_of("vs") == std::string::npos;
             for (size_t j = 0; j < l.senses[k].glosses.size(); ++j) {
                 const Gloss& g = l.senses[k].glosses[j];
                 if (g.head != english) {
@@ -329,8 +333,10 @@ EdictSupport EdictDictionary::Support(std::string_view japanese, std::string_vie
                 // still names its everyday meaning.
                 if (l.common && k == 0 && !l.senses[k].markedRegister && !g.name)
                     s = j == 0 && !g.qualified ? EdictSupport::Primary : EdictSupport::Common;
+                if (otherPos) s = EdictSupport::Qualified;
                 lineBest = std::max(lineBest, s);
             }
+        }
         if (lineBest == EdictSupport::Contradicted) {
             commonElsewhere = commonElsewhere || l.common;
         } else if (lineBest > best || (lineBest == best && l.common)) {

@@ -25,7 +25,8 @@ const char* kLines =
     "ナイト /(n) night/(P)/\n"
     "注文 [ちゅうもん] /(n,vs) (1) order (for an item)/(n,vs) (2) request/(P)/\n"
     "午 [うま] /(n) (1) the Horse (seventh sign of the Chinese zodiac)/(P)/\n"
-    "馬 [うま] /(n) (1) horse/(P)/\n";
+    "馬 [うま] /(n) (1) horse/(P)/\n"
+    "酒場 [さかば] /(n) bar/tavern/(P)/\n";
 
 TEST(Edict, JudgesAMeaningByItsGlosses) {
     const EdictDictionary d = EdictDictionary::FromText(kLines);
@@ -49,9 +50,14 @@ TEST(Edict, JudgesAMeaningByItsGlosses) {
         {"犬", "dog", EdictSupport::Unknown},
         {"馬", "horse", EdictSupport::Primary},
         {"午", "horse", EdictSupport::Qualified},       // a name ("the Horse"), not the animal
+        {"酒場", "bar", EdictSupport::Primary},
     };
     for (const auto& c : cases)
         EXPECT_EQ(d.Support(c.japanese, c.english, ""), c.expected) << c.japanese << " / " << c.english;
+    // Asked for a verb ("to bar"), a word EDICT has only as a noun is a poor
+    // fit; a noun taking する ("to order": 注文) is not.
+    EXPECT_EQ(d.Support("酒場", "bar", "v"), EdictSupport::Qualified);
+    EXPECT_EQ(d.Support("注文", "order", "v"), EdictSupport::Common);
 }
 
 TEST(Edict, OffersEverydayWordsGlossedExactlyAsTheEnglishWord) {
