@@ -968,9 +968,16 @@ std::vector<LearningEntry> buildItalian(const WordListSources& src, const Englis
         auto confirmed = [](const RankedMeaning& m) {
             return m.support >= EdictSupport::Listed;
         };
+        // A verb given a word EDICT knows for the translation only as a
+        // noun ("accoppiare", to couple: 偶力, a couple of forces) is a
+        // misalignment through the English word.
+        auto nounForVerb = [&](const RankedMeaning& m) {
+            return m.pos == "v" && m.support <= EdictSupport::Qualified &&
+                   check.support(m.text, "") >= EdictSupport::Listed;
+        };
         std::vector<RankedMeaning> chosen;
         for (const auto& m : ranked)
-            if ((votes.count(m.text) && m.support != EdictSupport::Contradicted) || confirmed(m))
+            if (((votes.count(m.text) && m.support != EdictSupport::Contradicted) || confirmed(m)) && !nounForVerb(m))
                 chosen.push_back(m);
         // Too little confirmed ("mulo": only ミュール, the shoe): the
         // confirmed meanings of the main English translations join in.
