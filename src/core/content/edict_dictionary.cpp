@@ -50,7 +50,7 @@ std::optional<std::string> eucJpToUtf8(const std::string& in) {
 
 // The part-of-speech letters of one EDICT tag ("v5g" -> 'v', "adj-na" -> 'a').
 char posLetterOfTag(std::string_view t) {
-    if (t == "n" || t.rfind("n-", 0) == 0) return 'n';
+    if (t == "n" || t.rfind("n-", 0) == 0 || t == "num") return 'n';  // "hundred" is a noun in English
     if (t.rfind("adj", 0) == 0) return 'a';
     if (t.rfind("adv", 0) == 0) return 'd';
     if (t == "vt" || t == "vi") return 0;  // transitivity, not a part of speech
@@ -126,6 +126,13 @@ std::string romanise(std::string_view reading) {
 }
 
 }  // namespace
+
+// "100/hundred": the first gloss in words names the word.
+size_t EdictDictionary::firstWordGloss(const Sense& sense) {
+    for (size_t j = 0; j < sense.glosses.size(); ++j)
+        if (sense.glosses[j].head.find_first_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos) return j;
+    return 0;
+}
 
 std::string EdictDictionary::GlossHead(std::string_view gloss, bool* qualified, bool* noteBefore) {
     if (noteBefore) *noteBefore = false;
@@ -264,7 +271,7 @@ EdictDictionary EdictDictionary::FromText(std::string_view utf8) {
         if (!reading.empty() && reading != form) d.byForm_[reading].push_back(index);
         if (l.common && isAllJapanese(l.form)) {
             const Sense& first = l.senses.front();
-            d.byHead_[first.glosses.front().head].push_back(index);
+            d.byHead_[first.glosses[firstWordGloss(first)].head].push_back(index);
         }
         d.lines_.push_back(std::move(l));
     }
@@ -332,7 +339,7 @@ EdictSupport EdictDictionary::Support(std::string_view japanese, std::string_vie
                 // A note on a common word's first sense ("temple (Buddhist)")
                 // still names its everyday meaning.
                 if (l.common && k == 0 && !l.senses[k].markedRegister && !g.name)
-                    s = j == 0 && !g.qualified ? EdictSupport::Primary : EdictSupport::Common;
+                    s = j == firstWordGloss(l.senses[k]) && !g.qualified ? EdictSupport::Primary : EdictSupport::Common;
                 if (otherPos) s = EdictSupport::Qualified;
                 lineBest = std::max(lineBest, s);
             }
@@ -368,7 +375,8 @@ std::vector<std::string> EdictDictionary::CommonWordsFor(std::string_view englis
         const Sense& first = l.senses.front();
         // "second (unit of time)" says which sense it is; "(one's parents')
         // home" is narrower than the word.
-        if (first.glosses.front().noteBefore || first.glosses.front().name) continue;
+        const Gloss& named = first.glosses[firstWordGloss(first)];
+        if (named.noteBefore || named.name) continue;
         if (!l.reading.empty() && romanise(l.reading) == english) continue;
         if (first.markedRegister) continue;  // 存じる is not how a learner says "know"
         if (letter && first.pos.find(letter) == std::string::npos) continue;

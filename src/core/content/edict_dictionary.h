@@ -77,6 +77,8 @@ private:
         bool common = false;
         std::vector<Sense> senses;
     };
+    static size_t firstWordGloss(const Sense& sense);
+
     std::vector<Line> lines_;
     std::unordered_map<std::string, std::vector<size_t>> byForm_;     // written form or reading -> lines
     std::unordered_map<std::string, std::vector<size_t>> byHead_;     // gloss head -> common lines

@@ -26,7 +26,8 @@ const char* kLines =
     "注文 [ちゅうもん] /(n,vs) (1) order (for an item)/(n,vs) (2) request/(P)/\n"
     "午 [うま] /(n) (1) the Horse (seventh sign of the Chinese zodiac)/(P)/\n"
     "馬 [うま] /(n) (1) horse/(P)/\n"
-    "酒場 [さかば] /(n) bar/tavern/(P)/\n";
+    "酒場 [さかば] /(n) bar/tavern/(P)/\n"
+    "百 [ひゃく] /(num) 100/hundred/(P)/\n";
 
 TEST(Edict, JudgesAMeaningByItsGlosses) {
     const EdictDictionary d = EdictDictionary::FromText(kLines);
@@ -71,6 +72,8 @@ TEST(Edict, OffersEverydayWordsGlossedExactlyAsTheEnglishWord) {
     EXPECT_TRUE(d.CommonWordsFor("night", "n").empty());   // a loanword teaches nothing
     EXPECT_TRUE(d.CommonWordsFor("home", "n").empty());    // narrowed by a note
     EXPECT_EQ(d.CommonWordsFor("horse", "n"), std::vector<std::string>{"馬"});  // not the zodiac sign
+    EXPECT_EQ(d.CommonWordsFor("hundred", "n"), std::vector<std::string>{"百"});  // after the figures
+    EXPECT_EQ(d.Support("百", "hundred", "n"), EdictSupport::Primary);
     EXPECT_TRUE(d.IsReadingOf("える", "得る"));
     EXPECT_FALSE(d.IsReadingOf("なる", "得る"));
 }
