@@ -50,10 +50,11 @@ std::optional<std::string> eucJpToUtf8(const std::string& in) {
 
 // The part-of-speech letters of one EDICT tag ("v5g" -> 'v', "adj-na" -> 'a').
 char posLetterOfTag(std::string_view t) {
-    if (t == "n" || t.rfind("n-", 0) == 0) return 'n';
+    if (t == "n" || t.rfind("n-", 0) == 0 || t == "num") return 'n';  // "hundred" is a noun in English
     if (t.rfind("adj", 0) == 0) return 'a';
     if (t.rfind("adv", 0) == 0) return 'd';
     if (t == "vt" || t == "vi") return 0;  // transitivity, not a part of speech
+    if (t.rfind("vs", 0) == 0) return 's';  // a noun taking する: 一覧 is "a look", not "to look"
     if (!t.empty() && t[0] == 'v') return 'v';
     return 0;
 }
@@ -80,9 +81,61 @@ bool isAllJapanese(std::string_view s) {
     return true;
 }
 
+// Hepburn-style romanisation of a hiragana reading, long vowels folded
+// ("ごう" -> "go"); empty when the reading holds anything else.
+std::string romanise(std::string_view reading) {
+    static const std::u32string kana =
+        U"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん"
+        U"がぎぐげござじずぜぞだぢづでどばびぶべぼぱぴぷぺぽ";
+    static const char* const roman[] = {
+        "a",  "i",  "u",  "e",  "o",  "ka", "ki", "ku", "ke", "ko", "sa", "shi", "su", "se", "so", "ta",
+        "chi", "tsu", "te", "to", "na", "ni", "nu", "ne", "no", "ha", "hi", "fu", "he", "ho", "ma", "mi",
+        "mu", "me", "mo", "ya", "yu", "yo", "ra", "ri", "ru", "re", "ro", "wa", "o",  "n",  "ga", "gi",
+        "gu", "ge", "go", "za", "ji", "zu", "ze", "zo", "da", "ji", "zu", "de", "do", "ba", "bi", "bu",
+        "be", "bo", "pa", "pi", "pu", "pe", "po"};
+    std::string out;
+    bool doubleNext = false;
+    for (char32_t c : DecodeUtf8(reading)) {
+        if (c == U'っ') {
+            doubleNext = true;
+            continue;
+        }
+        if (c == U'ゃ' || c == U'ゅ' || c == U'ょ') {
+            if (out.empty()) return {};
+            const char v = c == U'ゃ' ? 'a' : c == U'ゅ' ? 'u' : 'o';
+            out.pop_back();  // "ki" + ゃ -> "kya", "shi" + ゃ -> "sha"
+            if (out.empty() || (out.back() != 'h' && out.back() != 'j')) out += 'y';
+            out += v;
+            continue;
+        }
+        const size_t at = kana.find(c);
+        if (at == std::u32string::npos) return {};
+        std::string syllable = roman[at];
+        if (doubleNext) syllable.insert(syllable.begin(), syllable.front());
+        doubleNext = false;
+        out += syllable;
+    }
+    std::string folded;
+    for (char ch : out) {
+        const bool longVowel = !folded.empty() && ((ch == 'u' && (folded.back() == 'o' || folded.back() == 'u')) ||
+                                                   (ch == 'o' && folded.back() == 'o') ||
+                                                   (ch == 'i' && folded.back() == 'i'));
+        if (!longVowel) folded += ch;
+    }
+    return folded;
+}
+
 }  // namespace
 
-std::string EdictDictionary::GlossHead(std::string_view gloss, bool* qualified) {
+// "100/hundred": the first gloss in words names the word.
+size_t EdictDictionary::firstWordGloss(const Sense& sense) {
+    for (size_t j = 0; j < sense.glosses.size(); ++j)
+        if (sense.glosses[j].head.find_first_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos) return j;
+    return 0;
+}
+
+std::string EdictDictionary::GlossHead(std::string_view gloss, bool* qualified, bool* noteBefore) {
+    if (noteBefore) *noteBefore = false;
     std::string out;
     int depth = 0;
     bool textSeen = false, trailingNote = false;
@@ -96,6 +149,7 @@ std::string EdictDictionary::GlossHead(std::string_view gloss, bool* qualified) 
             const bool severalWords =
                 close != std::string_view::npos && gloss.substr(i, close - i).find(' ') != std::string_view::npos;
             if (textSeen || severalWords) trailingNote = true;
+            if (!textSeen && severalWords && noteBefore) *noteBefore = true;
             ++depth;
             continue;
         }
@@ -188,9 +242,10 @@ EdictDictionary EdictDictionary::FromText(std::string_view utf8) {
                 } else {
                     bool known = false;
                     for (const auto& t : tags) {
-                        if (t == "uk") usuallyKana = true, known = true;
+                        // Written in kana only when its first sense is.
+                        if (t == "uk") usuallyKana = usuallyKana || l.senses.empty(), known = true;
                         if (isMarginalTag(t)) marginal = true, known = true;
-                        if (t == "hon" || t == "hum" || t == "pol") current.honorific = true, known = true;
+                        if (t == "hon" || t == "hum" || t == "pol" || t == "col") current.markedRegister = true, known = true;
                     }
                     // A field label ("(medical) doctor") is part of the gloss.
                     if (!known) break;
@@ -199,7 +254,13 @@ EdictDictionary EdictDictionary::FromText(std::string_view utf8) {
                 while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
             }
             Gloss g;
-            g.head = GlossHead(field, &g.qualified);
+            g.head = GlossHead(field, &g.qualified, &g.noteBefore);
+            // "the Horse (seventh sign of the Chinese zodiac)": a name, not
+            // the animal.
+            std::string_view bare = field;
+            for (std::string_view lead : {"the ", "a ", "an "})
+                if (bare.rfind(lead, 0) == 0) bare.remove_prefix(lead.size());
+            if (!bare.empty() && bare.front() >= 'A' && bare.front() <= 'Z') g.qualified = g.name = true;
             if (!g.head.empty()) current.glosses.push_back(std::move(g));
         }
         flush();
@@ -210,7 +271,7 @@ EdictDictionary EdictDictionary::FromText(std::string_view utf8) {
         if (!reading.empty() && reading != form) d.byForm_[reading].push_back(index);
         if (l.common && isAllJapanese(l.form)) {
             const Sense& first = l.senses.front();
-            d.byHead_[first.glosses.front().head].push_back(index);
+            d.byHead_[first.glosses[firstWordGloss(first)].head].push_back(index);
         }
         d.lines_.push_back(std::move(l));
     }
@@ -230,7 +291,7 @@ std::optional<EdictDictionary> EdictDictionary::Load(const std::string& path, st
 }
 
 EdictSupport EdictDictionary::Support(std::string_view japanese, std::string_view english,
-                                      std::string_view /*pos*/) const {
+                                      std::string_view pos) const {
     const std::vector<size_t>* lines = nullptr;
     auto find = [&](std::string_view key) {
         auto it = byForm_.find(std::string(key));
@@ -251,19 +312,38 @@ EdictSupport EdictDictionary::Support(std::string_view japanese, std::string_vie
     for (size_t index : *lines) {
         const Line& l = lines_[index];
         EdictSupport lineBest = EdictSupport::Contradicted;
-        for (size_t k = 0; k < l.senses.size(); ++k)
+        for (size_t k = 0; k < l.senses.size(); ++k) {
+            // A verb is hardly translated by a word EDICT knows only as a
+            // noun or adjective (impedire, "to bar": not 酒場, a bar).
+            const std::string& letters = l.senses[k].pos;
+            const bool otherPos = pos == "v" && !letters.empty() && letters.find_first_of("vs") == std::string::npos;
             for (size_t j = 0; j < l.senses[k].glosses.size(); ++j) {
                 const Gloss& g = l.senses[k].glosses[j];
-                if (g.head != english) continue;
+                if (g.head != english) {
+                    // 兄弟 is "brothers": the word, if not quite its sense.
+                    if (g.head.size() == english.size() + 1 && g.head.back() == 's' &&
+                        g.head.compare(0, english.size(), english) == 0)
+                        lineBest = std::max(lineBest, EdictSupport::Qualified);
+                    continue;
+                }
                 EdictSupport s = g.qualified ? EdictSupport::Qualified : EdictSupport::Listed;
-                // Honorific and humble verbs (いらっしゃる for "go") are
-                // right, but not what a learner should meet first.
+                // The Japanese word's own sound in English letters ("go" for
+                // 合, a unit of volume; "ko" for 劫) is a name, not a translation.
+                if (!l.reading.empty() && romanise(l.reading) == english) {
+                    lineBest = std::max(lineBest, EdictSupport::Qualified);
+                    continue;
+                }
+                // Honorific, humble and colloquial words (いらっしゃる for
+                // "go", すっごい for "terrible") are right, but not what a
+                // learner should meet first.
                 // A note on a common word's first sense ("temple (Buddhist)")
                 // still names its everyday meaning.
-                if (l.common && k == 0 && !l.senses[k].honorific)
-                    s = j == 0 && !g.qualified ? EdictSupport::Primary : EdictSupport::Common;
+                if (l.common && k == 0 && !l.senses[k].markedRegister && !g.name)
+                    s = j == firstWordGloss(l.senses[k]) && !g.qualified ? EdictSupport::Primary : EdictSupport::Common;
+                if (otherPos) s = EdictSupport::Qualified;
                 lineBest = std::max(lineBest, s);
             }
+        }
         if (lineBest == EdictSupport::Contradicted) {
             commonElsewhere = commonElsewhere || l.common;
         } else if (lineBest > best || (lineBest == best && l.common)) {
@@ -293,8 +373,12 @@ std::vector<std::string> EdictDictionary::CommonWordsFor(std::string_view englis
         for (char32_t c : DecodeUtf8(l.form)) katakana = katakana && c >= 0x30A0 && c <= 0x30FF;
         if (katakana) continue;
         const Sense& first = l.senses.front();
-        if (first.glosses.front().qualified) continue;
-        if (first.honorific) continue;  // 存じる is not how a learner says "know"
+        // "second (unit of time)" says which sense it is; "(one's parents')
+        // home" is narrower than the word.
+        const Gloss& named = first.glosses[firstWordGloss(first)];
+        if (named.noteBefore || named.name) continue;
+        if (!l.reading.empty() && romanise(l.reading) == english) continue;
+        if (first.markedRegister) continue;  // 存じる is not how a learner says "know"
         if (letter && first.pos.find(letter) == std::string::npos) continue;
         if (std::find(out.begin(), out.end(), l.form) == out.end()) out.push_back(l.form);
     }

@@ -42,7 +42,8 @@ public:
     EdictSupport Support(std::string_view japanese, std::string_view english, std::string_view pos) const;
 
     // Common Japanese words (lines marked (P)) whose first sense opens with
-    // english as its first gloss, in the part of speech given:
+    // english as its first gloss (a note after it allowed), in the part of
+    // speech given:
     // the everyday translations the English data may have missed
     // ("doctor" -> 医者). Written form, or the reading for words usually
     // written in kana.
@@ -50,8 +51,9 @@ public:
 
     // The plain head of an English gloss: notes in parentheses, a leading
     // "to " (verbs) and articles dropped, lower case. qualified tells whether
-    // a note was dropped.
-    static std::string GlossHead(std::string_view gloss, bool* qualified = nullptr);
+    // a note was dropped, noteBefore whether a note of several words stood
+    // before the word.
+    static std::string GlossHead(std::string_view gloss, bool* qualified = nullptr, bool* noteBefore = nullptr);
 
     // Whether kana is the reading of the written form (いく and 行く): the
     // same word twice for a learner.
@@ -61,11 +63,13 @@ private:
     struct Gloss {
         std::string head;
         bool qualified = false;
+        bool noteBefore = false;
+        bool name = false;  // capitalised: a name such as a zodiac sign
     };
     struct Sense {
-        std::string pos;  // "n", "v", "adj", "adv" letters present, e.g. "nv"
+        std::string pos;  // letters n, v, a(djective), d (adverb), s (noun taking する), e.g. "ns"
         std::vector<Gloss> glosses;
-        bool honorific = false;  // honorific, humble or polite speech
+        bool markedRegister = false;  // honorific, humble, polite or colloquial speech
     };
     struct Line {
         std::string form;  // how a learner sees the word
@@ -73,6 +77,8 @@ private:
         bool common = false;
         std::vector<Sense> senses;
     };
+    static size_t firstWordGloss(const Sense& sense);
+
     std::vector<Line> lines_;
     std::unordered_map<std::string, std::vector<size_t>> byForm_;     // written form or reading -> lines
     std::unordered_map<std::string, std::vector<size_t>> byHead_;     // gloss head -> common lines

@@ -70,7 +70,8 @@ const std::unordered_set<std::string>& stopWords() {
         "shouldn", "won", "ll", "ve", "re", "mr", "mrs", "ms", "hello", "hi", "bye", "yes",
         "nope", "yep", "huh", "wow", "ah", "whoa", "ha", "la", "da", "na", "ya", "yo", "ooh",
         "ow", "aw", "eh", "shh", "uh-huh", "mm", "nah", "hmm", "ma", "pa", "id", "ex", "vs", "em",
-        "el", "en", "gee", "kay", "takin", "woke", "ya", "ok"};
+        "el", "en", "gee", "kay", "takin", "woke", "ya", "ok", "haven", "hadn", "aren", "weren",
+        "mustn", "needn", "shan", "mightn"};
     return words;
 }
 
@@ -81,7 +82,7 @@ const std::unordered_set<std::string>& unsuitableWords() {
         "crap", "bastard", "dick", "pussy", "whore", "slut", "cock", "cunt", "nigger", "nigga",
         "fag", "faggot", "retard", "piss", "bullshit", "goddamn", "jerk", "boobs", "tits",
         "motherfucker", "dumbass", "screw", "prick", "twat", "wanker", "homo", "dyke", "queer",
-        "douche", "hooker", "booze", "bloody", "sucker", "butt", "arse", "pimp", "jackass"};
+        "douche", "hooker", "booze", "bloody", "sucker", "butt", "arse", "pimp", "jackass", "tit"};
     return words;
 }
 
@@ -281,9 +282,12 @@ std::vector<RankedMeaning> rankEntryMeanings(const LexEntry& entry, const std::v
     // confirmed by EDICT but is the last thing a learner needs.
     for (auto& [g, sup] : support)
         if (sup > EdictSupport::Listed && isKatakana(g)) sup = EdictSupport::Listed;
+    // ... and comes after the other meanings EDICT does not contradict.
+    auto loan = [&](const std::string& g) { return isKatakana(g) && support[g] >= EdictSupport::Qualified; };
     std::sort(list.begin(), list.end(), [&](const auto& a, const auto& b) {
         const int sa = supportClass(support[a.first]), sb = supportClass(support[b.first]);
         if (sa != sb) return sa > sb;
+        if (loan(a.first) != loan(b.first)) return !loan(a.first);
         if (a.second.senses != b.second.senses) return a.second.senses > b.second.senses;
         if (support[a.first] != support[b.first]) return support[a.first] > support[b.first];
         const int ca = common(a.first), cb = common(b.first);
@@ -295,23 +299,28 @@ std::vector<RankedMeaning> rankEntryMeanings(const LexEntry& entry, const std::v
     std::vector<RankedMeaning> out;
     for (auto& [g, s] : list) out.push_back(RankedMeaning{g, entry.pos, s.senses, common(g), support[g]});
     // Everyday Japanese words EDICT gives for the English word that the
-    // English data misses ("doctor": 医者, where it only has 博士): after the
-    // well-supported meanings it has, before the rest.
+    // English data misses ("doctor": 医者, where it only has 博士). They
+    // follow the confirmed meanings the data has, unless none of those is a
+    // word EDICT glosses first as this one: "get" has 成る, 受ける (each
+    // from one sense), but 得る ("to get") is the word to learn first.
     if (check && check->edict && check->english.size() == 1) {
         std::set<std::string> known;
         for (const LexEntry* e : all)
             for (const auto& s : e->senses) known.insert(s.glosses.begin(), s.glosses.end());
-        // Among the confirmed meanings, after those the English data gives
-        // for more senses than one.
-        size_t at = 0;
-        while (at < out.size() && supportClass(out[at].support) == 2 && out[at].score > 1) ++at;
-        int added = 0;
+        bool hasPrimary = false;
+        for (const auto& m : out) hasPrimary = hasPrimary || (m.support == EdictSupport::Primary && !isKatakana(m.text));
+        size_t added = 0;
         for (const auto& m : check->edict->CommonWordsFor(check->english.front(), entry.pos)) {
             if (added >= 2) break;
             if (known.count(m)) continue;
-            out.insert(out.begin() + static_cast<long>(at),
-                       RankedMeaning{m, entry.pos, 1, common(m), EdictSupport::Primary});
-            ++at;
+            const EdictSupport sup = check->edict->Support(m, check->english.front(), entry.pos);
+            size_t at = 0;
+            while (at < out.size() && supportClass(out[at].support) == 2 &&
+                   (hasPrimary || sup != EdictSupport::Primary || out[at].score > 1))
+                ++at;
+            at += added;
+            if (at > out.size()) at = out.size();
+            out.insert(out.begin() + static_cast<long>(at), RankedMeaning{m, entry.pos, 1, common(m), sup});
             ++added;
         }
     }
@@ -341,6 +350,10 @@ std::vector<RankedMeaning> rankMeanings(const std::vector<const LexEntry*>& entr
         if (a.empty() || b.empty()) return !a.empty() && b.empty();
         const int sa = supportClass(a.front().support), sb = supportClass(b.front().support);
         if (sa != sb) return sa > sb;
+        // A part of speech that offers only a loanword ("real": レアル, the
+        // coin) does not lead.
+        const bool la = isKatakana(a.front().text), lb = isKatakana(b.front().text);
+        if (la != lb) return lb;
         if (a.front().score != b.front().score) return a.front().score > b.front().score;
         return a.front().common > b.front().common;
     });
@@ -665,7 +678,16 @@ std::vector<LearningEntry> wordEntries(const EnglishLexicon& en, const std::stri
         const std::vector<const LexEntry*> a{entries[0]}, b{entries[1]};
         const auto ma = en.meanings(a, w, 4);
         const auto mb = en.meanings(b, w, 4);
-        if (ma.size() >= 2 && mb.size() >= 2 && !meaningsRelated(allGlosses(a), allGlosses(b))) {
+        // A second part of speech that has only meanings EDICT contradicts
+        // and slangy katakana ("stupid" as an adverb: シブい, ダサい) is no
+        // word of its own.
+        bool confirmedSecond = !en.edict();
+        for (const auto& m : mb) {
+            bool katakana = false;
+            for (char32_t ch : DecodeUtf8(m.text)) katakana = katakana || (ch >= 0x30A0 && ch <= 0x30FF);
+            confirmedSecond = confirmedSecond || (m.support != EdictSupport::Contradicted && !katakana);
+        }
+        if (ma.size() >= 2 && mb.size() >= 2 && !meaningsRelated(allGlosses(a), allGlosses(b)) && confirmedSecond) {
             for (int k = 0; k < 2; ++k) {
                 LearningEntry e;
                 e.word = w + std::to_string(k + 1);
@@ -946,21 +968,33 @@ std::vector<LearningEntry> buildItalian(const WordListSources& src, const Englis
         auto confirmed = [](const RankedMeaning& m) {
             return m.support >= EdictSupport::Listed;
         };
+        // A verb given a word EDICT knows for the translation only as a
+        // noun ("accoppiare", to couple: 偶力, a couple of forces) is a
+        // misalignment through the English word.
+        auto nounForVerb = [&](const RankedMeaning& m) {
+            return m.pos == "v" && m.support <= EdictSupport::Qualified &&
+                   check.support(m.text, "") >= EdictSupport::Listed;
+        };
         std::vector<RankedMeaning> chosen;
         for (const auto& m : ranked)
-            if ((votes.count(m.text) && m.support != EdictSupport::Contradicted) || confirmed(m))
+            if (((votes.count(m.text) && m.support != EdictSupport::Contradicted) || confirmed(m)) && !nounForVerb(m))
                 chosen.push_back(m);
         // Too little confirmed ("mulo": only ミュール, the shoe): the
         // confirmed meanings of the main English translations join in.
         size_t sure = 0;
         for (const auto& m : chosen) sure += m.support >= EdictSupport::Listed && !isKatakana(m.text) ? 1 : 0;
+        // With nothing but loanwords ("fratello": ブラザー), the English
+        // translation's own main meanings are better still.
+        bool onlyLoans = true;
+        for (const auto& m : chosen) onlyLoans = onlyLoans && isKatakana(m.text);
         if (sure == 0 && !translations.empty())
             for (const auto& m : en.meanings(translations.front(), 4)) {
                 const EdictSupport sup = check.support(m.text, m.pos);
                 bool present = false;
                 for (const auto& c : chosen) present = present || c.text == m.text;
-                if (present || sup < EdictSupport::Listed || isKatakana(m.text) || m.pos != ce.front()->pos)
-                    continue;
+                const EdictSupport needed =
+                    onlyLoans && !chosen.empty() ? EdictSupport::Unknown : EdictSupport::Listed;
+                if (present || sup < needed || isKatakana(m.text) || m.pos != ce.front()->pos) continue;
                 RankedMeaning joined = m;
                 joined.pos = ce.front()->pos;
                 joined.support = sup;
@@ -970,8 +1004,10 @@ std::vector<LearningEntry> buildItalian(const WordListSources& src, const Englis
         std::stable_sort(chosen.begin(), chosen.end(), [&](const auto& a, const auto& b) {
             const int sa = supportClass(a.support), sb = supportClass(b.support);
             if (sa != sb) return sa > sb;
-            if (a.support != b.support) return a.support > b.support;
-            return votes[a.text] > votes[b.text];
+            const bool la = isKatakana(a.text), lb = isKatakana(b.text);  // "casa": 家 before ハウス
+            if (la != lb) return lb;
+            if (votes[a.text] != votes[b.text]) return votes[a.text] > votes[b.text];
+            return a.support > b.support;
         });
         if (chosen.empty() && !translations.empty()) {
             // Nothing agrees: the meanings several translations share, or the

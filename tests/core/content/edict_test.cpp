@@ -23,7 +23,11 @@ const char* kLines =
     "上せる [のぼせる] /(v1,vt) (kyb:) to raise/to serve (food)/(P)/\n"
     "存じる [ぞんじる] /(v1,vt) (hum) to know/(P)/\n"
     "ナイト /(n) night/(P)/\n"
-    "注文 [ちゅうもん] /(n,vs) (1) order (for an item)/(n,vs) (2) request/(P)/\n";
+    "注文 [ちゅうもん] /(n,vs) (1) order (for an item)/(n,vs) (2) request/(P)/\n"
+    "午 [うま] /(n) (1) the Horse (seventh sign of the Chinese zodiac)/(P)/\n"
+    "馬 [うま] /(n) (1) horse/(P)/\n"
+    "酒場 [さかば] /(n) bar/tavern/(P)/\n"
+    "百 [ひゃく] /(num) 100/hundred/(P)/\n";
 
 TEST(Edict, JudgesAMeaningByItsGlosses) {
     const EdictDictionary d = EdictDictionary::FromText(kLines);
@@ -45,9 +49,16 @@ TEST(Edict, JudgesAMeaningByItsGlosses) {
         {"のぼせる", "serve", EdictSupport::Contradicted},  // a dialect sense does not count
         {"注文する", "order", EdictSupport::Common},    // the verbal noun without する
         {"犬", "dog", EdictSupport::Unknown},
+        {"馬", "horse", EdictSupport::Primary},
+        {"午", "horse", EdictSupport::Qualified},       // a name ("the Horse"), not the animal
+        {"酒場", "bar", EdictSupport::Primary},
     };
     for (const auto& c : cases)
         EXPECT_EQ(d.Support(c.japanese, c.english, ""), c.expected) << c.japanese << " / " << c.english;
+    // Asked for a verb ("to bar"), a word EDICT has only as a noun is a poor
+    // fit; a noun taking する ("to order": 注文) is not.
+    EXPECT_EQ(d.Support("酒場", "bar", "v"), EdictSupport::Qualified);
+    EXPECT_EQ(d.Support("注文", "order", "v"), EdictSupport::Common);
 }
 
 TEST(Edict, OffersEverydayWordsGlossedExactlyAsTheEnglishWord) {
@@ -56,8 +67,13 @@ TEST(Edict, OffersEverydayWordsGlossedExactlyAsTheEnglishWord) {
     EXPECT_TRUE(d.CommonWordsFor("doctor", "v").empty());  // part of speech must fit
     EXPECT_EQ(d.CommonWordsFor("get", "v"), std::vector<std::string>{"得る"});
     EXPECT_TRUE(d.CommonWordsFor("know", "v").empty());    // humble 存じる
+    EXPECT_TRUE(d.CommonWordsFor("order", "v").empty());   // 注文 is a noun taking する
+    EXPECT_EQ(d.CommonWordsFor("order", "n"), std::vector<std::string>{"注文"});
     EXPECT_TRUE(d.CommonWordsFor("night", "n").empty());   // a loanword teaches nothing
     EXPECT_TRUE(d.CommonWordsFor("home", "n").empty());    // narrowed by a note
+    EXPECT_EQ(d.CommonWordsFor("horse", "n"), std::vector<std::string>{"馬"});  // not the zodiac sign
+    EXPECT_EQ(d.CommonWordsFor("hundred", "n"), std::vector<std::string>{"百"});  // after the figures
+    EXPECT_EQ(d.Support("百", "hundred", "n"), EdictSupport::Primary);
     EXPECT_TRUE(d.IsReadingOf("える", "得る"));
     EXPECT_FALSE(d.IsReadingOf("なる", "得る"));
 }
