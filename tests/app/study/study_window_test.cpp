@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -35,6 +36,7 @@
 #include "store/text_codec.h"
 #include "util/text_file.h"
 #include "study/MainForm.h"
+#include "study/Skins.h"
 #include "study/study_session.h"
 
 using namespace veltara;
@@ -407,6 +409,40 @@ TEST_F(StudyWindowTest, SpaceBeforeTheStartClicksNoOptionButtonAfterTheWindowIsA
     key(Qt::Key_A, "a");
     tick();
     EXPECT_GE(rightOption(kAnimals), 1) << "the first key starts the questions";
+}
+
+// The cover over the tab sheets must leave the whole tab bar, labels included,
+// uncovered in every skin.
+TEST_F(StudyWindowTest, TheSheetCoverLeavesTheTabLabelsWholeInEverySkin) {
+    addFile("TT", "動物", kAnimals, 1, 5, 0);
+    open();
+    auto* tabs = form_->findChild<QTabWidget*>("sPageControl1");
+    QWidget* cover = form_->findChild<QWidget*>("sPanel_cover");
+    ASSERT_TRUE(tabs && cover);
+    ASSERT_TRUE(cover->isVisible()) << "the cover is up until the first answer";
+    QTabBar* bar = tabs->tabBar();
+    auto checkBar = [&] {
+        const int barBottom = bar->mapTo(cover->parentWidget(), QPoint(0, bar->height())).y();
+        EXPECT_GE(cover->geometry().top(), barBottom);
+        for (int t = 0; t < bar->count(); ++t) {
+            const QRect r = bar->tabRect(t);
+            EXPECT_GE(r.height(), bar->fontMetrics().height() + 4) << "tab " << t;
+            EXPECT_LE(r.bottom(), bar->height() - 1) << "tab " << t;
+        }
+    };
+    for (int i = 0; i < Skins::count(); ++i) {
+        const SkinInfo& skin = Skins::all()[i];
+        SCOPED_TRACE(skin.name);
+        form_->menuAction(QLatin1String(skin.menuItem))->trigger();
+        QApplication::processEvents();
+        checkBar();
+    }
+    // The bar can come out taller than its hint once it is laid out on a real
+    // screen (fonts, style); the cover follows the bar it really has.
+    bar->setStyleSheet(QStringLiteral("QTabBar::tab { min-height: 34px; }"));
+    QApplication::processEvents();
+    ASSERT_GE(bar->height(), 34);
+    checkBar();
 }
 
 TEST_F(StudyWindowTest, EscAsksBeforeQuittingAndNoKeepsStudying) {
