@@ -12,7 +12,7 @@ PACKAGES=(
   libfreexl-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth sox python3
-  dict-freedict-eng-jpn dict-freedict-ita-jpn dict-freedict-ita-eng zlib1g-dev
+  dict-freedict-eng-jpn dict-freedict-ita-jpn dict-freedict-ita-eng edict zlib1g-dev
 )
 
 # The spoken-English frequency list used by "veltara-tool build-wordlists"

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
+#include <memory>
 
 #include "platform/AppServices.h"
 #include "platform/ProgramEntry.h"
@@ -12,6 +13,7 @@
 #include "platform/VeltaraApplication.h"
 #include "store/folders.h"
 #include "study/Artwork.h"
+#include "speech/DownloadAgentForm.h"
 #include "speech/PronunciationPainter.h"
 #include "speech/SpeechComponents.h"
 #include "store/settings.h"
@@ -68,12 +70,25 @@ int main(int argc, char** argv) {
     services.clock = &clock;
     services.random = &random;
 
-    TMainForm form(services, start->paths);
-    window = &form;
-    dialogs.setParentWindow(&form);
-    QObject::connect(&form, &TMainForm::finished, &app, &QApplication::quit);
-    form.restorePosition();
-    form.show();
-    form.startStudy();
-    return app.exec();
+    // The first window checks the speech components; the study window is
+    // created when it hands over (at once when everything is there).
+    std::unique_ptr<TMainForm> form;
+    TDownloadAgentForm agent(programDir, dialogs);
+    QObject::connect(&agent, &TDownloadAgentForm::handedOver, &app, [&] {
+        agent.hide();
+        form = std::make_unique<TMainForm>(services, start->paths);
+        window = form.get();
+        dialogs.setParentWindow(form.get());
+        QObject::connect(form.get(), &TMainForm::finished, &app, &QApplication::quit);
+        form->restorePosition();
+        form->show();
+        form->startStudy();
+    });
+    QObject::connect(&agent, &TDownloadAgentForm::cancelled, &app, &QApplication::quit);
+    if (!agent.checkComponents()) agent.show();
+    const int result = app.exec();
+    // The window goes before the speech components it talks to.
+    window = nullptr;
+    form.reset();
+    return result;
 }

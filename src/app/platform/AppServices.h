@@ -5,7 +5,6 @@
 // the real implementations; tests fill it with recording fakes.
 #include <QString>
 
-#include "platform/QtDialogs.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/media.h"
@@ -19,7 +18,7 @@ namespace veltara::app {
 
 struct AppServices {
     QString programFolder;  // with a trailing '/'
-    AppDialogs* dialogs = nullptr;
+    Dialogs* dialogs = nullptr;
     SoundOutput* sound = nullptr;
     Voice* voice = nullptr;
     Character* character = nullptr;

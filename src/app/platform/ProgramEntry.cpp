@@ -6,7 +6,7 @@
 namespace veltara::app {
 
 std::optional<StartFolders> PrepareStart(const QString& programDir, const std::filesystem::path& overlay,
-                                         SingleInstance& guard, AppDialogs& dialogs) {
+                                         SingleInstance& guard, Dialogs& dialogs) {
     if (!guard.acquire()) {
         dialogs.information("すでに起動しています");
         return std::nullopt;

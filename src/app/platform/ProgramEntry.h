@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/QtDialogs.h"
+#include "platform/dialogs.h"
 #include "platform/SingleInstance.h"
 #include "store/folders.h"
 
@@ -18,6 +18,6 @@ struct StartFolders {
 };
 
 std::optional<StartFolders> PrepareStart(const QString& programDir, const std::filesystem::path& overlay,
-                                         SingleInstance& guard, AppDialogs& dialogs);
+                                         SingleInstance& guard, Dialogs& dialogs);
 
 }  // namespace veltara::app

@@ -22,9 +22,4 @@ bool QtDialogs::confirm(const std::string& text) {
                                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
 }
 
-bool QtDialogs::askYesNo(const std::string& text) {
-    return QMessageBox::question(visibleOrNull(parent_), kTitle, QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::Yes) != QMessageBox::No;
-}
-
 }  // namespace veltara::app

@@ -8,22 +8,13 @@
 
 namespace veltara::app {
 
-// The core's boxes plus the one question the study window asks itself with
-// Yes and No buttons. Tests replace the whole object with a scripted fake.
-class AppDialogs : public Dialogs {
-public:
-    // Yes / No question; true unless No was chosen.
-    virtual bool askYesNo(const std::string& text) = 0;
-};
-
-class QtDialogs final : public AppDialogs {
+class QtDialogs final : public Dialogs {
 public:
     // Boxes are centred over this window when it is set and visible.
     void setParentWindow(QWidget* w) { parent_ = w; }
     void information(const std::string& text) override;
     void error(const std::string& text) override;
     bool confirm(const std::string& text) override;
-    bool askYesNo(const std::string& text) override;
 
 private:
     QPointer<QWidget> parent_;

@@ -1,17 +1,52 @@
 #include "speech/ParakeetCharacter.h"
 
+#include <QBitmap>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <vector>
 
+#if defined(VELTARA_HAVE_XCB)
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#endif
+
 namespace veltara {
 namespace {
+
+// Whether a compositing manager blends see-through windows with the desktop.
+// On X11 it owns the selection _NET_WM_CM_S<screen>; other platforms (Wayland,
+// offscreen) always composite.
+bool compositingActive() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;
+#if defined(VELTARA_HAVE_XCB)
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return false;
+    const char* name = "_NET_WM_CM_S0";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(std::strlen(name)), name), nullptr);
+    if (!atom) return false;
+    const xcb_atom_t selection = atom->atom;
+    std::free(atom);
+    if (selection == XCB_ATOM_NONE) return false;
+    xcb_get_selection_owner_reply_t* owner =
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
+    const bool owned = owner && owner->owner != XCB_WINDOW_NONE;
+    std::free(owner);
+    return owned;
+#else
+    return false;
+#endif
+}
 
 struct Key {
     int ms;
@@ -210,7 +245,7 @@ bool ParakeetCharacter::knowsAnimation(const QString& name) { return animations(
 ParakeetCharacter::ParakeetCharacter(QWidget* parent) : QWidget(parent) {
     setObjectName("Peedy");
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
-    setAttribute(Qt::WA_TranslucentBackground);
+    setComposited(compositingActive());
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(kWidth, kHeight);
     setCursor(Qt::OpenHandCursor);
@@ -219,6 +254,7 @@ ParakeetCharacter::ParakeetCharacter(QWidget* parent) : QWidget(parent) {
         if (isVisible() || parkedHidden_) advance(kTickMs);
     });
     timer_.start();
+    refresh();
 }
 
 bool ParakeetCharacter::load() {
@@ -235,6 +271,7 @@ void ParakeetCharacter::unload() {
 }
 
 void ParakeetCharacter::show() {
+    refresh();
     QWidget::show();
     raise();
 }
@@ -272,7 +309,7 @@ void ParakeetCharacter::playAnimation(const std::string& name) {
     if (!knowsAnimation(n)) return;
     queue_.push_back(n);
     if (current_.isEmpty()) startNext();
-    update();
+    refresh();
 }
 
 void ParakeetCharacter::startNext() {
@@ -293,14 +330,14 @@ void ParakeetCharacter::stopAll() {
     }
     balloon_.clear();
     balloonLeftMs_ = 0;
-    update();
+    refresh();
 }
 
 void ParakeetCharacter::say(const std::string& text) {
     balloon_ = QString::fromStdString(text).trimmed();
     // Long enough to read, about as long as the voice takes.
     balloonLeftMs_ = 1200 + 70 * int(balloon_.size());
-    update();
+    refresh();
 }
 
 void ParakeetCharacter::holdBalloon(int ms) {
@@ -336,17 +373,67 @@ void ParakeetCharacter::advance(int ms) {
         balloonLeftMs_ -= ms;
         if (balloonLeftMs_ <= 0) balloon_.clear();
     }
-    update();
+    refresh();
 }
 
-void ParakeetCharacter::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+void ParakeetCharacter::paintFrame(QPainter& p) const {
     p.setRenderHint(QPainter::Antialiasing);
     if (!hidden_) {
         drawBird(p);
         drawProp(p);
     }
     drawBalloon(p);
+}
+
+void ParakeetCharacter::setComposited(bool composited) {
+    composited_ = composited;
+    setAttribute(Qt::WA_TranslucentBackground, composited);
+    // The soft edges of the drawing blend into this where nothing blends them
+    // with the desktop: a light neutral grey, like the study window's panels.
+    setAttribute(Qt::WA_NoSystemBackground, composited);
+    if (composited) {
+        shape_ = QRegion();
+        clearMask();
+    }
+    refresh();
+}
+
+void ParakeetCharacter::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (!composited_) p.fillRect(rect(), QColor(236, 236, 232));
+    paintFrame(p);
+}
+
+QRegion ParakeetCharacter::paintedRegion() const {
+    QImage frame(size(), QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::transparent);
+    {
+        QPainter p(&frame);
+        paintFrame(p);
+    }
+    // Half-covered edge pixels belong to the shape; fainter ones would show
+    // as dark specks where nothing blends them with the desktop.
+    return QRegion(QBitmap::fromImage(frame.createAlphaMask(Qt::ThresholdAlphaDither)));
+}
+
+void ParakeetCharacter::refresh() {
+    // A see-through window is see-through only where a compositing manager
+    // blends it; without one (plain X11 window managers, Xvfb) its unpainted
+    // pixels show black. There the window is an ordinary one, cut to the
+    // shape of what it paints in this frame.
+    if (composited_) {
+        update();
+        return;
+    }
+    QRegion shape = paintedRegion();
+    // An empty region would lift the mask and show the whole square: a bird
+    // that has hidden away keeps one corner pixel instead.
+    if (shape.isEmpty()) shape = QRegion(0, 0, 1, 1);
+    if (shape != shape_) {
+        shape_ = shape;
+        setMask(shape_);
+    }
+    update();
 }
 
 void ParakeetCharacter::drawBird(QPainter& p) const {

@@ -6,6 +6,7 @@
 // The user may drag the bird anywhere; moveTo() puts it back.
 #include <QElapsedTimer>
 #include <QPoint>
+#include <QRegion>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -57,6 +58,13 @@ public:
     void advance(int ms);
     // The pose drawn now.
     ParakeetPose pose() const { return pose_; }
+    // The pixels the current frame paints: the window's shape.
+    QRegion paintedRegion() const;
+    // See-through window blended by a compositing manager (true), or an
+    // ordinary window cut to the painted shape (false, without a compositor).
+    // Found out at creation; to be changed only before the window is shown.
+    void setComposited(bool composited);
+    bool composited() const { return composited_; }
     // Where the bird stands inside the widget (its feet), for placing.
     static constexpr int kWidth = 230;
     static constexpr int kHeight = 250;
@@ -69,6 +77,9 @@ protected:
 
 private:
     void startNext();
+    void paintFrame(class QPainter& p) const;
+    // Redraws and cuts the window to the painted shape.
+    void refresh();
     void drawBird(class QPainter& p) const;
     void drawBalloon(class QPainter& p) const;
     void drawProp(class QPainter& p) const;
@@ -88,6 +99,8 @@ private:
     bool parkedHidden_ = false;  // taken off the screen by parking
     bool dragging_ = false;
     QPoint dragOffset_;
+    QRegion shape_;
+    bool composited_ = true;
 };
 
 }  // namespace veltara

@@ -136,7 +136,7 @@ CurveTheme themeFor(const QString& suffix) {
             QColor(56, 86, 110), QColor(210, 120, 80)};
 }
 
-// Background of the forgetting curve: origin (73, 48), plot to x 772 and y 147.
+// Background of the forgetting curve: origin (73, 48), grid to x 772 and y 147.
 QPixmap drawCurveBackground(int stage, const QString& suffix, bool hint) {
     const CurveTheme t = themeFor(suffix);
     QPixmap pm(800, 175);
@@ -172,7 +172,10 @@ QPixmap drawCurveBackground(int stage, const QString& suffix, bool hint) {
         return pm;
     }
     // Plot area and grid.
-    p.fillRect(QRect(ox, oy, right - ox, bottom - oy), QColor(255, 255, 255, 150));
+    // The plot is plain white up to x 782: the window whitens the strip right
+    // of the grid (771..782) after drawing the lines, where they may overrun,
+    // and that strip has to read as the plot's own margin.
+    p.fillRect(QRect(ox, oy, 783 - ox, bottom - oy), Qt::white);
     p.setPen(QPen(t.grid, 1));
     const int steps = 8;
     for (int i = 1; i <= steps; ++i) {

@@ -81,6 +81,14 @@ QFont titleFont(int px) {
 
 }  // namespace
 
+int TMainForm::WeekOfYear(const Date& today) {
+    // Days back to a 1 January (a whole year on 1 January itself), / 7 + 1, at most 52.
+    const int64_t serial = DateToSerial(today);
+    int64_t days = serial - DateToSerial(Date{today.year, 1, 1});
+    if (days == 0) days = serial - DateToSerial(Date{today.year - 1, 1, 1});
+    return int(std::min<int64_t>(days / 7 + 1, 52));
+}
+
 QSize TMainForm::windowSizeFor(int screenHeight) { return QSize(1024, screenHeight <= 768 ? 734 : 768); }
 
 TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* parent)
@@ -100,6 +108,17 @@ TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* pa
     noWordForm_ = new TNoWordForm(services_, this);
     hanreiForm_ = new THanreiForm(this, services_.sound);
     selectionForm_ = new TSelectionForm(services_, this);
+    // The autostart entry stays while another file still asks for a reminder.
+    noWordForm_->setOtherRemindersQuery([this] {
+        if (!session_) return false;
+        const Catalogue& c = session_->catalogue();
+        const int current = CodeToSlot(session_->currentCode());
+        for (int slot = 1; slot <= kCatalogueSlots; ++slot) {
+            const TDBF& e = c.Slot(slot);
+            if (slot != current && e.PopUp == "ON" && !e.PopUpDate.empty()) return true;
+        }
+        return false;
+    });
     connectControls();
 
     StudyEnvironment env;
@@ -112,6 +131,19 @@ TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* pa
     env.sound = services_.sound;
     env.view = this;
     session_ = std::make_unique<StudySession>(env);
+
+    // Coming back to the program recovers the sound device and the
+    // character's place; leaving it parks the character.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (!session_ || finishedEmitted_) return;
+        if (state == Qt::ApplicationActive) {
+            if (session_->flags().opening) return;
+            services_.sound->reinitSound();
+            if (services_.speech) services_.speech->applicationActivated();
+        } else if (state == Qt::ApplicationInactive && services_.speech) {
+            services_.speech->applicationDeactivated();
+        }
+    });
 
     tickTimer_.setInterval(StudySession::kGaugeStepMs);
     tickTimer_.setTimerType(Qt::PreciseTimer);
@@ -197,7 +229,10 @@ void TMainForm::buildLayout() {
         b->setGeometry(40, rows[i], 42, 39);
         b->setIcon(Artwork::optionImage(3 * i));
         b->setIconSize(QSize(34, 31));
-        b->setFocusPolicy(Qt::TabFocus);
+        // The loop gives these the focus itself (the right option after an
+        // answer); the window must never hand it to them on activation, where
+        // Space before the start would "click" one.
+        b->setFocusPolicy(Qt::NoFocus);
         b->setProperty("optionButton", true);
         sBitBtn_Op[i] = b;
 
@@ -358,10 +393,21 @@ void TMainForm::buildLearningPanel() {
 void TMainForm::placeCover() {
     // Covers the tab sheets (not the tab bar) until the first answer of a file.
     sPanel_cover = makePanel(client_, "sPanel_cover", QRect());
-    // A tab sheet is the page control less its frame and tab bar.
+    fitCover();
+}
+
+void TMainForm::fitCover() {
+    // Over the tab sheets, below the tab bar: the bar's height follows the
+    // skin's tab style, so the cover is fitted again whenever the skin changes.
+    // Once the tab widget has laid its bar out, the bar's real height counts
+    // (a taller font than the hint assumed would otherwise be cut off).
+    QTabBar* tabs = sPageControl1->tabBar();
+    tabs->ensurePolished();
+    int bar = std::max(20, tabs->sizeHint().height());
+    if (tabs->testAttribute(Qt::WA_Resized)) bar = std::max(bar, tabs->geometry().bottom() + 1);
     const int sheetW = sPageControl1->width() - 8;
-    const int sheetH = sPageControl1->height() - 30;
-    sPanel_cover->setGeometry(sPageControl1->x(), sPageControl1->y() + 20, sheetW + 9, sheetH + 10);
+    const int sheetH = sPageControl1->height() - bar - 10;
+    sPanel_cover->setGeometry(sPageControl1->x(), sPageControl1->y() + bar, sheetW + 9, sheetH + 10);
 }
 
 void TMainForm::buildMenus() {
@@ -406,7 +452,11 @@ void TMainForm::buildMenus() {
             playSkinSound_ = true;
             ApplySkin(name);
             // The choice is kept with the open file's settings.
-            if (session_ && !session_->flags().opening) session_->settings().SkinName = skinName_.toStdString();
+            if (session_ && !session_->flags().opening) {
+                session_->settings().SkinName = skinName_.toStdString();
+                // The curve is drawn again on the new skin's background and colours.
+                if (hasPanel_ && !session_->busy()) showLearningPanel(session_->learningPanel());
+            }
         });
     }
     QMenu* typingMenu = menuSettings_->addMenu(QStringLiteral("タイプ音"));
@@ -513,6 +563,7 @@ void TMainForm::ApplySkin(const QString& name) {
     Image_FC2->setPixmap(Artwork::picture(QStringLiteral("Stage2") + suffix));
     Image_FC3->setPixmap(Artwork::picture(QStringLiteral("Stage3") + suffix));
     applyTextColours();
+    if (sPanel_cover) fitCover();
 }
 
 void TMainForm::applyTextColours() {
@@ -592,6 +643,10 @@ void TMainForm::connectControls() {
     connect(menuAction(QStringLiteral("smFileExit")), &QAction::triggered, this, [this] {
         if (session_->busyOrOpening()) return;
         session_->endFile();
+        afterSessionCall();
+    });
+    connect(menuAction(QStringLiteral("smReset")), &QAction::triggered, this, [this] {
+        session_->resetRecords();
         afterSessionCall();
     });
     connect(menuAction(QStringLiteral("smFileAllExit")), &QAction::triggered, this, [this] {
@@ -698,6 +753,10 @@ bool TMainForm::handleKey(QKeyEvent* e) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && sPanel_cover && watched == sPageControl1->tabBar()) {
+        fitCover();
+        return false;
+    }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
         auto* w = qobject_cast<QWidget*>(watched);
         // Only keys aimed at this window; a modal window above it keeps its own.
@@ -708,9 +767,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
                 ke->accept();
                 return false;
             }
-            if (w == this || w->isWindow() || w->hasFocus() || w == QApplication::focusWidget() ||
-                !QApplication::focusWidget())
-                return handleKey(ke);
+            // A key the loop leaves alone travels on to the focused control's
+            // parents; it is offered to the loop once, at its first receiver.
+            QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+            if (w == first) return handleKey(ke);
         }
         return false;
     }
@@ -842,23 +902,15 @@ void TMainForm::onTabChanged(int index) {
         sPageControl1->setTabIcon(
             i, QIcon(Artwork::picture(i == index ? QStringLiteral("TabActive") : QStringLiteral("TabIdle"))));
     if (tabChangeFromSession_ || !session_) return;
-    if (isActiveWindow()) services_.sound->playSound("BUTTON");
+    // The session plays the click and fills the chosen tab.
     session_->tabChanged(PanelTab(index));
     afterSessionCall();
-    refreshActiveTab(PanelTab(index));
 }
 
 void TMainForm::setTopRightDisplay(int what) {
     sLabel_migiue->setVisible(what == 1);
     if (what == 2) {
-        // Week of the year: days back to 1 January (a whole year on 1 January itself), / 7 + 1, at most 52.
-        const DateTime now = services_.clock->now();
-        int64_t serial = DateToSerial(now.date);
-        int64_t jan1 = DateToSerial(Date{now.date.year, 1, 1});
-        int64_t days = serial - jan1;
-        if (days == 0) days = serial - DateToSerial(Date{now.date.year - 1, 1, 1});
-        int week = int(std::min<int64_t>(days / 7 + 1, 52));
-        ShowWeeklyPicture(week);
+        ShowWeeklyPicture(WeekOfYear(services_.clock->now().date));
     } else {
         sPanel_GWG->hide();
     }
@@ -1227,8 +1279,7 @@ void TMainForm::characterCue(CharacterCue cue) {
 }
 
 void TMainForm::programEnded() {
-    // Shows the title for a moment before the window goes, as the learner
-    // expects at the end of the day.
+    // The program ends now, or when the farewell's timers have run.
     afterSessionCall();
 }
 
@@ -1260,7 +1311,6 @@ void TMainForm::openLevelList() {
         if (t.Level != level) continue;
         entries.push_back({DisplayWord(t.Word, true, userFile) + " （ " + t.MeaningText + " ）", flag});
     }
-    services_.sound->playSound("BUTTON");
     if (selectionForm_->PrepareLevelList(level, IsPhraseCode(code), std::move(entries))) selectionForm_->exec();
 }
 

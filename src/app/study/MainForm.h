@@ -63,6 +63,8 @@ public:
 
     // Outer size rule: 1024 x 768, or 734 high on a screen of 768 or less.
     static QSize windowSizeFor(int screenHeight);
+    // The number of the picture of the week ("G" + number) for a day.
+    static int WeekOfYear(const Date& today);
 
     void ApplySkin(const QString& name);
     QString currentSkin() const { return skinName_; }
@@ -146,6 +148,7 @@ private:
     void buildMenus();
     void applyTextColours();
     void placeCover();
+    void fitCover();
 
     AppServices& services_;
     StorePaths paths_;

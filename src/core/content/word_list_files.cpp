@@ -38,7 +38,14 @@ std::optional<GeneratedWordLists> GenerateWordLists(const WordListPaths& paths, 
     auto freq = ParseWordFrequencies(*bytes, error);
     if (!freq) return std::nullopt;
 
+    std::optional<EdictDictionary> edict;
+    if (!paths.edict.empty()) {
+        edict = EdictDictionary::Load(paths.edict.string(), error);
+        if (!edict) return std::nullopt;
+    }
+
     WordListSources sources;
+    sources.edict = edict ? &*edict : nullptr;
     sources.englishJapanese = &*engJpn;
     sources.italianJapanese = &*itaJpn;
     sources.italianEnglish = itaEng ? &*itaEng : nullptr;

@@ -17,6 +17,9 @@ namespace {
 
 struct LexSense {
     std::vector<std::string> glosses;
+    // The English definition's parts ("to wish for, desire" -> "wish for",
+    // "desire"): what EDICT may call these translations instead.
+    std::vector<std::string> definitionHeads;
     double weight = 1;  // definitions served by this sense's translations
 };
 
@@ -67,7 +70,8 @@ const std::unordered_set<std::string>& stopWords() {
         "shouldn", "won", "ll", "ve", "re", "mr", "mrs", "ms", "hello", "hi", "bye", "yes",
         "nope", "yep", "huh", "wow", "ah", "whoa", "ha", "la", "da", "na", "ya", "yo", "ooh",
         "ow", "aw", "eh", "shh", "uh-huh", "mm", "nah", "hmm", "ma", "pa", "id", "ex", "vs", "em",
-        "el", "en", "gee", "kay", "takin", "woke", "ya", "ok"};
+        "el", "en", "gee", "kay", "takin", "woke", "ya", "ok", "haven", "hadn", "aren", "weren",
+        "mustn", "needn", "shan", "mightn"};
     return words;
 }
 
@@ -78,7 +82,7 @@ const std::unordered_set<std::string>& unsuitableWords() {
         "crap", "bastard", "dick", "pussy", "whore", "slut", "cock", "cunt", "nigger", "nigga",
         "fag", "faggot", "retard", "piss", "bullshit", "goddamn", "jerk", "boobs", "tits",
         "motherfucker", "dumbass", "screw", "prick", "twat", "wanker", "homo", "dyke", "queer",
-        "douche", "hooker", "booze", "bloody", "sucker", "butt", "arse", "pimp", "jackass"};
+        "douche", "hooker", "booze", "bloody", "sucker", "butt", "arse", "pimp", "jackass", "tit"};
     return words;
 }
 
@@ -139,6 +143,15 @@ Lexicon buildLexicon(const DictdDictionary& dict, bool japanese) {
             // A sense introduced by a label ("(informal) ...", "(word to
             // introduce a point)") is a special use, not the word's core.
             if (!s.definition.empty() && s.definition.front() == '(') ls.weight *= 0.5;
+            if (japanese) {
+                std::string def = s.definition;
+                std::replace(def.begin(), def.end(), ';', ',');
+                for (const auto& part : Split(def, ",")) {
+                    const std::string h = EdictDictionary::GlossHead(part);
+                    if (!h.empty() && Split(h, " ").size() <= 3)
+                        ls.definitionHeads.push_back(h);
+                }
+            }
             for (const auto& t : s.translations) {
                 std::optional<std::string> g;
                 if (japanese)
@@ -170,18 +183,62 @@ std::unordered_map<std::string, int> glossCommonness(const Lexicon& lex) {
     return counts;
 }
 
+// Confirmed meanings that make a word's unconfirmed oddities superfluous.
+constexpr size_t kConfirmedEnough = 3;
+
+bool isKatakana(std::string_view text) {
+    for (char32_t c : DecodeUtf8(text))
+        if (!(c >= 0x30A0 && c <= 0x30FF)) return false;
+    return !text.empty();
+}
+
 struct RankedMeaning {
     std::string text;
     std::string pos;
     double score = 0;  // weighted senses giving it
     int common = 0;    // headwords of the dictionary giving it
+    EdictSupport support = EdictSupport::Unknown;
 };
+
+// What the Japanese-English dictionary says about the meanings of the
+// English words given (one word, or an Italian word's translations).
+struct MeaningCheck {
+    const EdictDictionary* edict = nullptr;
+    std::vector<std::string> english;
+
+    // definitionHeads: the definitions of the senses that gave the meaning;
+    // a meaning EDICT glosses as one of them is not contradicted ("want":
+    // 望む is "to desire" in EDICT, and the sense reads "to wish for, desire").
+    EdictSupport support(const std::string& japanese, const std::string& pos,
+                         const std::set<std::string>& definitionHeads = {}) const {
+        if (!edict || english.empty()) return EdictSupport::Unknown;
+        EdictSupport best = EdictSupport::Contradicted;
+        for (const auto& w : english) best = std::max(best, edict->Support(japanese, w, pos));
+        if (best == EdictSupport::Contradicted)
+            for (const auto& d : definitionHeads)
+                if (edict->Support(japanese, d, pos) >= EdictSupport::Qualified) return EdictSupport::Unknown;
+        return best;
+    }
+};
+
+// Ranking classes of a meaning: an everyday Japanese word EDICT gives for the
+// English word first, then meanings EDICT lists or does not know, last the
+// ones EDICT knows only as something else (get -> 脱ぐ, "to take off").
+int supportClass(EdictSupport s) {
+    switch (s) {
+        case EdictSupport::Primary:
+        case EdictSupport::Common: return 2;
+        case EdictSupport::Contradicted: return 0;
+        default: return 1;
+    }
+}
 
 // The meanings of one entry, best first: a meaning given for more senses
 // (weighted by the definitions each serves) first, then the more common
 // Japanese word, then the shorter one.
 std::vector<RankedMeaning> rankEntryMeanings(const LexEntry& entry, const std::vector<const LexEntry*>& all,
-                                             const std::unordered_map<std::string, int>& commonness) {
+                                             const std::unordered_map<std::string, int>& commonness,
+                                             const MeaningCheck* check) {
     struct Score {
         double senses = 0;
         size_t first = 0;
@@ -209,8 +266,30 @@ std::vector<RankedMeaning> rankEntryMeanings(const LexEntry& entry, const std::v
         auto it = commonness.find(g);
         return it == commonness.end() ? 0 : it->second;
     };
+    std::map<std::string, EdictSupport> support;
+    for (const auto& [g, score] : list) {
+        if (!check) {
+            support[g] = EdictSupport::Unknown;
+            continue;
+        }
+        std::set<std::string> definitionHeads;
+        for (const auto& s : entry.senses)
+            if (std::find(s.glosses.begin(), s.glosses.end(), g) != s.glosses.end())
+                definitionHeads.insert(s.definitionHeads.begin(), s.definitionHeads.end());
+        support[g] = check->support(g, entry.pos, definitionHeads);
+    }
+    // A katakana loanword of the English word ("night": ナイト) is
+    // confirmed by EDICT but is the last thing a learner needs.
+    for (auto& [g, sup] : support)
+        if (sup > EdictSupport::Listed && isKatakana(g)) sup = EdictSupport::Listed;
+    // ... and comes after the other meanings EDICT does not contradict.
+    auto loan = [&](const std::string& g) { return isKatakana(g) && support[g] >= EdictSupport::Qualified; };
     std::sort(list.begin(), list.end(), [&](const auto& a, const auto& b) {
+        const int sa = supportClass(support[a.first]), sb = supportClass(support[b.first]);
+        if (sa != sb) return sa > sb;
+        if (loan(a.first) != loan(b.first)) return !loan(a.first);
         if (a.second.senses != b.second.senses) return a.second.senses > b.second.senses;
+        if (support[a.first] != support[b.first]) return support[a.first] > support[b.first];
         const int ca = common(a.first), cb = common(b.first);
         if (ca != cb) return ca > cb;
         const size_t la = DecodeUtf8(a.first).size(), lb = DecodeUtf8(b.first).size();
@@ -218,7 +297,41 @@ std::vector<RankedMeaning> rankEntryMeanings(const LexEntry& entry, const std::v
         return a.second.first < b.second.first;
     });
     std::vector<RankedMeaning> out;
-    for (auto& [g, s] : list) out.push_back(RankedMeaning{g, entry.pos, s.senses, common(g)});
+    for (auto& [g, s] : list) out.push_back(RankedMeaning{g, entry.pos, s.senses, common(g), support[g]});
+    // Everyday Japanese words EDICT gives for the English word that the
+    // English data misses ("doctor": 医者, where it only has 博士). They
+    // follow the confirmed meanings the data has, unless none of those is a
+    // word EDICT glosses first as this one: "get" has 成る, 受ける (each
+    // from one sense), but 得る ("to get") is the word to learn first.
+    if (check && check->edict && check->english.size() == 1) {
+        std::set<std::string> known;
+        for (const LexEntry* e : all)
+            for (const auto& s : e->senses) known.insert(s.glosses.begin(), s.glosses.end());
+        bool hasPrimary = false;
+        for (const auto& m : out) hasPrimary = hasPrimary || (m.support == EdictSupport::Primary && !isKatakana(m.text));
+        size_t added = 0;
+        for (const auto& m : check->edict->CommonWordsFor(check->english.front(), entry.pos)) {
+            if (added >= 2) break;
+            if (known.count(m)) continue;
+            const EdictSupport sup = check->edict->Support(m, check->english.front(), entry.pos);
+            size_t at = 0;
+            while (at < out.size() && supportClass(out[at].support) == 2 &&
+                   (hasPrimary || sup != EdictSupport::Primary || out[at].score > 1))
+                ++at;
+            at += added;
+            if (at > out.size()) at = out.size();
+            out.insert(out.begin() + static_cast<long>(at), RankedMeaning{m, entry.pos, 1, common(m), sup});
+            ++added;
+        }
+    }
+    // Once enough meanings are confirmed, the ones EDICT knows only as
+    // something else are noise.
+    size_t confirmed = 0;
+    for (const auto& m : out) confirmed += m.support != EdictSupport::Contradicted ? 1 : 0;
+    if (confirmed >= kConfirmedEnough)
+        out.erase(std::remove_if(out.begin(), out.end(),
+                                 [](const RankedMeaning& m) { return m.support == EdictSupport::Contradicted; }),
+                  out.end());
     return out;
 }
 
@@ -227,14 +340,20 @@ std::vector<RankedMeaning> rankEntryMeanings(const LexEntry& entry, const std::v
 // "drink" shows the verb as well as the noun. No meaning twice.
 std::vector<RankedMeaning> rankMeanings(const std::vector<const LexEntry*>& entries,
                                         const std::unordered_map<std::string, int>& commonness,
-                                        size_t limit) {
+                                        size_t limit, const MeaningCheck* check = nullptr) {
     std::vector<std::vector<RankedMeaning>> perEntry;
-    for (const LexEntry* e : entries) perEntry.push_back(rankEntryMeanings(*e, entries, commonness));
+    for (const LexEntry* e : entries) perEntry.push_back(rankEntryMeanings(*e, entries, commonness, check));
     // The part of speech whose best meaning is best supported leads ("name":
     // 名前 given by two senses of the noun); on a tie the more everyday
     // meaning ("water": 水 before the verb's 水をやる).
     std::stable_sort(perEntry.begin(), perEntry.end(), [](const auto& a, const auto& b) {
         if (a.empty() || b.empty()) return !a.empty() && b.empty();
+        const int sa = supportClass(a.front().support), sb = supportClass(b.front().support);
+        if (sa != sb) return sa > sb;
+        // A part of speech that offers only a loanword ("real": レアル, the
+        // coin) does not lead.
+        const bool la = isKatakana(a.front().text), lb = isKatakana(b.front().text);
+        if (la != lb) return lb;
         if (a.front().score != b.front().score) return a.front().score > b.front().score;
         return a.front().common > b.front().common;
     });
@@ -247,18 +366,34 @@ std::vector<RankedMeaning> rankMeanings(const std::vector<const LexEntry*>& entr
     // Room kept for one meaning of each further part of speech.
     const size_t others = std::min(perEntry.size() - 1, limit > 1 ? limit - 2 : 0);
     const size_t mainShare = limit - others;
+    // Meanings EDICT contradicts only fill what is left at the end.
+    auto doubtful = [](const RankedMeaning& m) { return m.support == EdictSupport::Contradicted; };
     for (const auto& m : perEntry[0]) {
         if (out.size() >= mainShare) break;
-        take(m);
+        if (!doubtful(m)) take(m);
     }
     for (size_t k = 1; k < perEntry.size(); ++k)
         for (const auto& m : perEntry[k])
-            if (!seen.count(m.text)) {
+            if (!seen.count(m.text) && !doubtful(m)) {
                 take(m);
                 break;
             }
     for (const auto& list : perEntry)
+        for (const auto& m : list)
+            if (!doubtful(m)) take(m);
+    for (const auto& list : perEntry)
         for (const auto& m : list) take(m);
+    // いく beside 行く is the same word twice.
+    if (check && check->edict) {
+        std::vector<RankedMeaning> distinct;
+        for (const auto& m : out) {
+            bool reading = false;
+            for (const auto& other : out)
+                reading = reading || (&other != &m && check->edict->IsReadingOf(m.text, other.text));
+            if (!reading) distinct.push_back(m);
+        }
+        out = std::move(distinct);
+    }
     return out;
 }
 
@@ -393,11 +528,24 @@ bool namesAgent(const std::set<std::string>& glosses) {
 class EnglishLexicon {
 public:
     EnglishLexicon(const DictdDictionary& dict, const std::vector<WordCount>& freq,
-                   std::function<std::string(std::string_view)> americanIpa)
+                   std::function<std::string(std::string_view)> americanIpa, const EdictDictionary* edict)
         : lex_(buildLexicon(dict, true)),
           commonness_(glossCommonness(lex_)),
           ranks_(freq),
-          americanIpa_(std::move(americanIpa)) {}
+          americanIpa_(std::move(americanIpa)),
+          edict_(edict) {}
+
+    const EdictDictionary* edict() const { return edict_; }
+
+    // The meanings of entries of the English word w, checked against EDICT.
+    std::vector<RankedMeaning> meanings(const std::vector<const LexEntry*>& entries, const std::string& w,
+                                        size_t limit) const {
+        const MeaningCheck check{edict_, {w}};
+        return rankMeanings(entries, commonness_, limit, &check);
+    }
+    std::vector<RankedMeaning> meanings(const std::string& w, size_t limit) const {
+        return meanings(content(w), w, limit);
+    }
 
     const Lexicon& lex() const { return lex_; }
     const FrequencyRanks& ranks() const { return ranks_; }
@@ -424,7 +572,15 @@ public:
                     if (!(ch >= 0x30A0 && ch <= 0x30FF)) allKatakana = false;
             if (allKatakana) return false;
         }
-        return !isInflectedForm(w, entries);
+        if (isInflectedForm(w, entries)) return false;
+        // Two letters are as often an abbreviation or a game's term ("ko",
+        // 劫) as a word: such a word needs an everyday meaning EDICT confirms.
+        if (w.size() <= 2 && edict_) {
+            bool everyday = false;
+            for (const auto& m : meanings(entries, w, 4)) everyday = everyday || m.support >= EdictSupport::Common;
+            return everyday;
+        }
+        return true;
     }
 
     bool isInflectedForm(const std::string& w, const std::vector<const LexEntry*>& entries) const {
@@ -504,6 +660,7 @@ private:
     std::unordered_map<std::string, int> commonness_;
     FrequencyRanks ranks_;
     std::function<std::string(std::string_view)> americanIpa_;
+    const EdictDictionary* edict_ = nullptr;
 };
 
 void setMeanings(LearningEntry& entry, const std::vector<RankedMeaning>& meanings) {
@@ -519,9 +676,18 @@ std::vector<LearningEntry> wordEntries(const EnglishLexicon& en, const std::stri
     std::vector<LearningEntry> out;
     if (entries.size() >= 2) {
         const std::vector<const LexEntry*> a{entries[0]}, b{entries[1]};
-        const auto ma = rankMeanings(a, en.commonness(), 4);
-        const auto mb = rankMeanings(b, en.commonness(), 4);
-        if (ma.size() >= 2 && mb.size() >= 2 && !meaningsRelated(allGlosses(a), allGlosses(b))) {
+        const auto ma = en.meanings(a, w, 4);
+        const auto mb = en.meanings(b, w, 4);
+        // A second part of speech that has only meanings EDICT contradicts
+        // and slangy katakana ("stupid" as an adverb: シブい, ダサい) is no
+        // word of its own.
+        bool confirmedSecond = !en.edict();
+        for (const auto& m : mb) {
+            bool katakana = false;
+            for (char32_t ch : DecodeUtf8(m.text)) katakana = katakana || (ch >= 0x30A0 && ch <= 0x30FF);
+            confirmedSecond = confirmedSecond || (m.support != EdictSupport::Contradicted && !katakana);
+        }
+        if (ma.size() >= 2 && mb.size() >= 2 && !meaningsRelated(allGlosses(a), allGlosses(b)) && confirmedSecond) {
             for (int k = 0; k < 2; ++k) {
                 LearningEntry e;
                 e.word = w + std::to_string(k + 1);
@@ -535,7 +701,7 @@ std::vector<LearningEntry> wordEntries(const EnglishLexicon& en, const std::stri
     LearningEntry e;
     e.word = w;
     e.pronunciation = en.notation(entries, w);
-    setMeanings(e, rankMeanings(entries, en.commonness(), 4));
+    setMeanings(e, en.meanings(entries, w, 4));
     out.push_back(std::move(e));
     return out;
 }
@@ -572,7 +738,7 @@ void finishWordFile(const EnglishLexicon& en, std::vector<LearningEntry>& file,
         const auto entries = en.content(w);
         if (entries.empty()) return;
         r.pronunciation = en.notation(entries, w);
-        setMeanings(r, rankMeanings(entries, en.commonness(), 4));
+        setMeanings(r, en.meanings(entries, w, 4));
         r.linkKey1 = link;
         present.insert(w);
         refs.push_back(std::move(r));
@@ -730,7 +896,7 @@ std::vector<LearningEntry> buildItalian(const WordListSources& src, const Englis
         auto r = en.ranks().rank(head);
         if (!r || *r >= 20000 || !isPlainLowerWord(head)) continue;
         const auto ce = contentEntries(en.lex(), head);
-        for (const auto& m : rankMeanings(ce, en.commonness(), 4)) japaneseToEnglish[m.text].push_back(*r);
+        for (const auto& m : en.meanings(ce, head, 4)) japaneseToEnglish[m.text].push_back(*r);
     }
     struct Candidate {
         size_t key;
@@ -784,23 +950,64 @@ std::vector<LearningEntry> buildItalian(const WordListSources& src, const Englis
         // word, a Japanese meaning that one of its English translations also
         // has is trusted first; if none agrees, the first English
         // translation's own main meanings stand in.
-        std::vector<RankedMeaning> ranked = rankMeanings(ce, commonness, 8);
-        // Votes: how many of the word's English translations give each
-        // Japanese meaning ("granturco": corn, maize -> トウモロコシ twice).
-        std::map<std::string, int> votes;
         std::vector<std::string> translations;
         if (auto it = english.find(c.word); it != english.end())
             for (const auto& w : it->second)
                 if (!stopWords().count(w) &&
                     std::find(translations.begin(), translations.end(), w) == translations.end())
                     translations.push_back(w);
+        // EDICT confirms a Japanese meaning when it glosses it with one of
+        // the English translations (servire: "serve" is not のぼせる).
+        const MeaningCheck check{src.edict, translations};
+        std::vector<RankedMeaning> ranked = rankMeanings(ce, commonness, 8, &check);
+        // Votes: how many of the word's English translations give each
+        // Japanese meaning ("granturco": corn, maize -> トウモロコシ twice).
+        std::map<std::string, int> votes;
         for (const auto& w : translations)
-            for (const auto& m : rankMeanings(en.content(w), en.commonness(), 8)) ++votes[m.text];
+            for (const auto& m : en.meanings(w, 8)) ++votes[m.text];
+        auto confirmed = [](const RankedMeaning& m) {
+            return m.support >= EdictSupport::Listed;
+        };
+        // A verb given a word EDICT knows for the translation only as a
+        // noun ("accoppiare", to couple: 偶力, a couple of forces) is a
+        // misalignment through the English word.
+        auto nounForVerb = [&](const RankedMeaning& m) {
+            return m.pos == "v" && m.support <= EdictSupport::Qualified &&
+                   check.support(m.text, "") >= EdictSupport::Listed;
+        };
         std::vector<RankedMeaning> chosen;
         for (const auto& m : ranked)
-            if (votes.count(m.text)) chosen.push_back(m);
+            if (((votes.count(m.text) && m.support != EdictSupport::Contradicted) || confirmed(m)) && !nounForVerb(m))
+                chosen.push_back(m);
+        // Too little confirmed ("mulo": only ミュール, the shoe): the
+        // confirmed meanings of the main English translations join in.
+        size_t sure = 0;
+        for (const auto& m : chosen) sure += m.support >= EdictSupport::Listed && !isKatakana(m.text) ? 1 : 0;
+        // With nothing but loanwords ("fratello": ブラザー), the English
+        // translation's own main meanings are better still.
+        bool onlyLoans = true;
+        for (const auto& m : chosen) onlyLoans = onlyLoans && isKatakana(m.text);
+        if (sure == 0 && !translations.empty())
+            for (const auto& m : en.meanings(translations.front(), 4)) {
+                const EdictSupport sup = check.support(m.text, m.pos);
+                bool present = false;
+                for (const auto& c : chosen) present = present || c.text == m.text;
+                const EdictSupport needed =
+                    onlyLoans && !chosen.empty() ? EdictSupport::Unknown : EdictSupport::Listed;
+                if (present || sup < needed || isKatakana(m.text) || m.pos != ce.front()->pos) continue;
+                RankedMeaning joined = m;
+                joined.pos = ce.front()->pos;
+                joined.support = sup;
+                chosen.push_back(joined);
+                ++sure;
+            }
         std::stable_sort(chosen.begin(), chosen.end(), [&](const auto& a, const auto& b) {
-            return votes[a.text] > votes[b.text];
+            const int sa = supportClass(a.support), sb = supportClass(b.support);
+            if (sa != sb) return sa > sb;
+            const bool la = isKatakana(a.text), lb = isKatakana(b.text);  // "casa": 家 before ハウス
+            if (la != lb) return lb;
+            if (votes[a.text] != votes[b.text]) return votes[a.text] > votes[b.text];
+            return a.support > b.support;
         });
         if (chosen.empty() && !translations.empty()) {
             // Nothing agrees: the meanings several translations share, or the
@@ -811,10 +1018,11 @@ std::vector<LearningEntry> buildItalian(const WordListSources& src, const Englis
             std::stable_sort(shared.begin(), shared.end(),
                              [](const auto& a, const auto& b) { return a.second > b.second; });
             const std::string pos = ce.front()->pos;
-            for (const auto& [m, n] : shared) chosen.push_back(RankedMeaning{m, pos});
+            for (const auto& [m, n] : shared)
+                if (check.support(m, pos) != EdictSupport::Contradicted) chosen.push_back(RankedMeaning{m, pos});
             const auto firstRank = en.ranks().rank(translations.front());
             if (chosen.empty() && firstRank && *firstRank < 3000) {
-                const auto top = rankMeanings(en.content(translations.front()), en.commonness(), 1);
+                const auto top = en.meanings(translations.front(), 1);
                 chosen.insert(chosen.end(), top.begin(), top.end());
             }
         }
@@ -826,6 +1034,7 @@ std::vector<LearningEntry> buildItalian(const WordListSources& src, const Englis
                 for (char32_t ch : DecodeUtf8(m.text))
                     if (!(ch >= 0x30A0 && ch <= 0x30FF)) katakana = false;
                 if (katakana && m.pos != "n") continue;
+                if (m.support == EdictSupport::Contradicted) continue;
                 chosen.push_back(m);
             }
         }
@@ -861,7 +1070,8 @@ std::string meaningAt(const LearningEntry& e, size_t i) { return i < e.meanings.
 WordLists BuildWordLists(const WordListSources& sources, const WordListSizes& sizes) {
     WordLists lists;
     if (!sources.englishJapanese) return lists;
-    const EnglishLexicon en(*sources.englishJapanese, sources.englishFrequencies, sources.americanIpa);
+    const EnglishLexicon en(*sources.englishJapanese, sources.englishFrequencies, sources.americanIpa,
+                            sources.edict);
 
     std::vector<std::string> learnable;
     for (const std::string& w : en.ranks().ordered())
@@ -888,7 +1098,7 @@ WordLists BuildWordLists(const WordListSources& sources, const WordListSizes& si
         if (lists.quotes.size() >= std::min<size_t>(sizes.quotes, 7998)) break;
         LearningEntry q;
         q.word = w;
-        setMeanings(q, rankMeanings(en.content(w), en.commonness(), 4));
+        setMeanings(q, en.meanings(w, 4));
         if (q.meanings.empty()) continue;
         q.linkKey1 = en.derivationBase(w);
         quoteWords.insert(w);

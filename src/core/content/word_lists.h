@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "content/dictd_dictionary.h"
+#include "content/edict_dictionary.h"
 #include "content/word_frequency.h"
 
 namespace veltara::content {
@@ -34,6 +35,8 @@ struct WordListSources {
     const DictdDictionary* englishJapanese = nullptr;
     const DictdDictionary* italianJapanese = nullptr;
     const DictdDictionary* italianEnglish = nullptr;
+    // Japanese-English check on the meanings (EDICT); optional.
+    const EdictDictionary* edict = nullptr;
     std::vector<WordCount> englishFrequencies;
     // General American IPA of an English word (EspeakAmericanIpa), used to
     // choose among a word's transcriptions; may be empty.

@@ -22,16 +22,12 @@ using namespace veltara::app;
 
 namespace {
 
-struct RecordingDialogs : AppDialogs {
+struct RecordingDialogs : Dialogs {
     std::vector<std::string> shown;
     void information(const std::string& t) override { shown.push_back("info:" + t); }
     void error(const std::string& t) override { shown.push_back("error:" + t); }
     bool confirm(const std::string& t) override {
         shown.push_back("confirm:" + t);
-        return true;
-    }
-    bool askYesNo(const std::string& t) override {
-        shown.push_back("ask:" + t);
         return true;
     }
 };
@@ -76,21 +72,18 @@ TEST(ProgramEntry, LockLeftByACrashedCopyIsTakenOver) {
 }
 
 TEST(ProgramEntry, UnwritableProgramFolderAndOverlayEndWithTheAccessMessage) {
-    if (geteuid() == 0) GTEST_SKIP() << "root can write any folder";
+    // Folders below a plain file can never be created, whoever runs the test.
     QTemporaryDir base, runtime;
-    const QString program = base.filePath(QStringLiteral("program"));
-    const QString overlay = base.filePath(QStringLiteral("overlay"));
-    QDir().mkpath(program);
-    QDir().mkpath(overlay);
-    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    QFile::setPermissions(overlay, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString blocker = base.filePath(QStringLiteral("plain-file"));
+    {
+        QFile f(blocker);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
     SingleInstance guard(runtime.filePath(QStringLiteral("Veltara.lock")));
     RecordingDialogs dialogs;
-    EXPECT_FALSE(PrepareStart(program + "/", overlay.toStdString(), guard, dialogs));
+    EXPECT_FALSE(PrepareStart(blocker + "/program/", (blocker + "/overlay").toStdString(), guard, dialogs));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0], std::string("error:") + kProgramFolderAccessError);
-    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QFile::setPermissions(overlay, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 class Throwing : public QObject {

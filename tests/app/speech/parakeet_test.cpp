@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QImage>
 #include <QScreen>
+#include <functional>
 
 #include "speech/character_behaviour.h"
 
@@ -108,6 +109,72 @@ TEST(Parakeet, QueueStopAndBalloon) {
     bird.say("OK.");
     for (int i = 0; i < 100; ++i) bird.advance(33);
     EXPECT_TRUE(bird.balloonText().isEmpty());
+}
+
+// Without a compositing manager the window's unpainted pixels would show as a
+// black square: the window is cut to what it paints, and follows the frame.
+TEST(Parakeet, WithoutACompositorTheWindowIsCutToThePaintedBirdAndBalloon) {
+    app();
+    // Two birds told the same: one blended by a compositor (its see-through
+    // picture shows what is drawn), one cut to shape.
+    ParakeetCharacter twin;
+    twin.setComposited(true);
+    ParakeetCharacter bird;
+    bird.setComposited(false);
+    EXPECT_TRUE(twin.testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_FALSE(bird.testAttribute(Qt::WA_TranslucentBackground));
+    auto both = [&](const std::function<void(ParakeetCharacter&)>& f) {
+        f(twin);
+        f(bird);
+    };
+    // Every firmly drawn pixel is part of the shape.
+    auto covered = [&] {
+        const QImage img = snapshot(twin);
+        const QRegion shape = bird.mask();
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qAlpha(img.pixel(x, y)) >= 200 && !shape.contains(QPoint(x, y))) return false;
+        return true;
+    };
+    auto area = [](const QRegion& r) {
+        int n = 0;
+        for (const QRect& rect : r) n += rect.width() * rect.height();
+        return n;
+    };
+    const int full = ParakeetCharacter::kWidth * ParakeetCharacter::kHeight;
+    const QPoint inBalloon(ParakeetCharacter::kWidth / 2, 70);
+
+    both([](ParakeetCharacter& b) { b.show(); b.advance(33); });
+    EXPECT_TRUE(twin.mask().isEmpty());
+    const QRegion resting = bird.mask();
+    EXPECT_TRUE(covered());
+    EXPECT_GT(area(resting), 3000);
+    EXPECT_LT(area(resting), full / 2) << "the square around the bird is not part of the window";
+    EXPECT_FALSE(resting.contains(QPoint(2, 2)));
+    EXPECT_FALSE(resting.contains(inBalloon)) << "no balloon yet";
+
+    both([](ParakeetCharacter& b) { b.say("Good job today!"); });
+    EXPECT_TRUE(covered());
+    EXPECT_TRUE(bird.mask().contains(inBalloon)) << "the balloon is part of the shape";
+    EXPECT_GT(area(bird.mask()), area(resting));
+
+    both([](ParakeetCharacter& b) { b.stopAll(); });
+    EXPECT_FALSE(bird.mask().contains(inBalloon));
+
+    // Flapping wings move the outline with them.
+    both([](ParakeetCharacter& b) { b.playAnimation("GetAttentionContinued"); b.advance(160); });
+    EXPECT_TRUE(covered());
+    EXPECT_NE(bird.mask(), resting);
+
+    // Hidden away, nothing of the window is left but one pixel (an empty
+    // shape would lift the mask and bring the whole square back).
+    both([](ParakeetCharacter& b) {
+        b.stopAll();
+        b.playAnimation("Hide");
+        for (int i = 0; i < 60 && !b.currentAnimation().isEmpty(); ++i) b.advance(33);
+    });
+    EXPECT_LE(area(bird.mask()), 1);
+    EXPECT_FALSE(bird.mask().isEmpty());
 }
 
 TEST(Parakeet, MovesAndParksBelowEveryScreen) {

@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
@@ -31,6 +36,7 @@
 #include "store/text_codec.h"
 #include "util/text_file.h"
 #include "study/MainForm.h"
+#include "study/Skins.h"
 #include "study/study_session.h"
 
 using namespace veltara;
@@ -44,14 +50,15 @@ QApplication& app() {
     static char name[] = "study_window_test";
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
     // Never destroyed: pictures and fonts cached in statics must not outlive it.
     static QApplication* a = new QApplication(argc, argv);
     return *a;
 }
 
-struct ScriptedDialogs : AppDialogs {
+struct ScriptedDialogs : Dialogs {
     std::vector<std::string> shown;
-    std::deque<bool> answers;  // for confirm / askYesNo; true when empty
+    std::deque<bool> answers;  // for confirm; true when empty
     bool next() {
         if (answers.empty()) return true;
         bool a = answers.front();
@@ -61,10 +68,6 @@ struct ScriptedDialogs : AppDialogs {
     void information(const std::string& t) override { shown.push_back(t); }
     void error(const std::string& t) override { shown.push_back("error:" + t); }
     bool confirm(const std::string& t) override {
-        shown.push_back(t);
-        return next();
-    }
-    bool askYesNo(const std::string& t) override {
         shown.push_back(t);
         return next();
     }
@@ -291,6 +294,19 @@ TEST_F(StudyWindowTest, FirstKeyStartsRightAndWrongAnswersAndTheNormEndsTheFileW
     EXPECT_FALSE(text("sPanel_Op1M").trimmed().isEmpty()) << "meanings show after judging";
     snapshot(form_.get(), "right_answer");
 
+    // Tab moves the learning panel on to the related words of the word just asked.
+    key(Qt::Key_Tab);
+    auto* tabs = form_->findChild<QTabWidget*>("sPageControl1");
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    auto* related = form_->findChild<QTreeWidget*>("TreeView_R");
+    ASSERT_GE(related->topLevelItemCount(), 1);
+    const QString askedWord = text(("sLabel_Op" + std::to_string(right)).c_str()).trimmed();
+    EXPECT_TRUE(related->topLevelItem(0)->text(0).startsWith(askedWord + QStringLiteral(" （ ")))
+        << related->topLevelItem(0)->text(0).toStdString();
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+
     // A skin chosen from the menu is kept with the file's settings.
     form_->menuAction("smZeus")->trigger();
     EXPECT_EQ(form_->currentSkin(), QStringLiteral("Zeus"));
@@ -335,13 +351,98 @@ TEST_F(StudyWindowTest, TypedAnswerOfAMasteredWordIsAcceptedAsItIsTyped) {
     EXPECT_EQ(text("sLabel_Q").trimmed(), QStringLiteral("カワウソ"));
     EXPECT_TRUE(form_->findChild<QWidget*>("sPanel_glimpse")->isVisible());
     EXPECT_EQ(text("sLabel_Op1"), QStringLiteral("    o****"));
-    typeText("ott");
+    typeText("otx");
+    key(Qt::Key_Backspace);  // takes back exactly one letter
+    typeText("t");
+    EXPECT_EQ(text("sLabel_Input"), QStringLiteral("ott_"));
     snapshot(form_.get(), "typing_question");
     typeText("er");  // the whole word submits at once
     tick();
     snapshot(form_.get(), "typing_answered");
+
+    // The level picture lists the file's words at the word's level.
+    for (int i = 0; i < 100; ++i) tick();  // the panel fills after the ticker's delay
+    QString listCaption;
+    QStringList listed;
+    QTimer::singleShot(150, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != QLatin1String("SelectionForm")) return;
+        listCaption = modal->windowTitle();
+        auto* tree = modal->findChild<QTreeWidget*>("TntTreeView");
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        for (int i = 0; root && i < root->childCount(); ++i) listed << root->child(i)->text(0);
+        modal->findChild<QPushButton*>("sButton_close")->click();
+    });
+    QWidget* zodiac = form_->findChild<QWidget*>("ImageZodiacM");
+    ASSERT_TRUE(zodiac && zodiac->isVisible());
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), zodiac->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(zodiac, &release);
+    EXPECT_EQ(listCaption, QStringLiteral("習熟レベル 10 の単語"));
+    EXPECT_EQ(listed, QStringList{QStringLiteral("otter （ カワウソ ）")});
     EXPECT_EQ(sound_.count("CORRECT"), 1);
     EXPECT_EQ(text("sLabel_Op1").trimmed(), QStringLiteral("otter"));
+}
+
+// The window manager may activate the window before any control was given the
+// focus; the keyboard focus must not land on an option button then, or Space
+// (which the loop leaves to the focused control before the start) "clicks" it.
+TEST_F(StudyWindowTest, SpaceBeforeTheStartClicksNoOptionButtonAfterTheWindowIsActivated) {
+    addFile("TT", "動物", kAnimals, 1, 5, 0);
+    open();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    if (QWidget* f = form_->focusWidget()) f->clearFocus();
+    form_->activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(form_->isActiveWindow());
+    QWidget* focused = QApplication::focusWidget();
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_NE(focused, form_->findChild<QWidget*>(QStringLiteral("sBitBtn_Op%1").arg(i)))
+            << "option button " << i << " took the focus";
+
+    key(Qt::Key_Space, " ");
+    EXPECT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.front();
+    EXPECT_TRUE(text("sLabel_Input").startsWith(QStringLiteral("何かキーを押すとスタートします")));
+    key(Qt::Key_A, "a");
+    tick();
+    EXPECT_GE(rightOption(kAnimals), 1) << "the first key starts the questions";
+}
+
+// The cover over the tab sheets must leave the whole tab bar, labels included,
+// uncovered in every skin.
+TEST_F(StudyWindowTest, TheSheetCoverLeavesTheTabLabelsWholeInEverySkin) {
+    addFile("TT", "動物", kAnimals, 1, 5, 0);
+    open();
+    auto* tabs = form_->findChild<QTabWidget*>("sPageControl1");
+    QWidget* cover = form_->findChild<QWidget*>("sPanel_cover");
+    ASSERT_TRUE(tabs && cover);
+    ASSERT_TRUE(cover->isVisible()) << "the cover is up until the first answer";
+    QTabBar* bar = tabs->tabBar();
+    auto checkBar = [&] {
+        const int barBottom = bar->mapTo(cover->parentWidget(), QPoint(0, bar->height())).y();
+        EXPECT_GE(cover->geometry().top(), barBottom);
+        for (int t = 0; t < bar->count(); ++t) {
+            const QRect r = bar->tabRect(t);
+            EXPECT_GE(r.height(), bar->fontMetrics().height() + 4) << "tab " << t;
+            EXPECT_LE(r.bottom(), bar->height() - 1) << "tab " << t;
+        }
+    };
+    for (int i = 0; i < Skins::count(); ++i) {
+        const SkinInfo& skin = Skins::all()[i];
+        SCOPED_TRACE(skin.name);
+        form_->menuAction(QLatin1String(skin.menuItem))->trigger();
+        QApplication::processEvents();
+        checkBar();
+    }
+    // The bar can come out taller than its hint once it is laid out on a real
+    // screen (fonts, style); the cover follows the bar it really has.
+    bar->setStyleSheet(QStringLiteral("QTabBar::tab { min-height: 34px; }"));
+    QApplication::processEvents();
+    ASSERT_GE(bar->height(), 34);
+    checkBar();
 }
 
 TEST_F(StudyWindowTest, EscAsksBeforeQuittingAndNoKeepsStudying) {
@@ -472,6 +573,52 @@ TEST_F(StudyWindowTest, ALapsedWordIsListedInTheNoticeAndStartsOver) {
     EXPECT_EQ(zebra.Level, 0);
     EXPECT_EQ(zebra.ResetCount, 1);
     EXPECT_TRUE(text("sLabel_Input").startsWith(QStringLiteral("何かキーを押すとスタートします")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StudyWindowTest, UncheckingTheReminderKeepsTheEntryWhileAnotherFileHasOne) {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QDir().mkpath(config.path() + "/autostart");
+    const QString entryPath = config.path() + "/autostart/Veltara_tray.desktop";
+    {
+        QFile f(entryPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Desktop Entry]\n");
+    }
+    // DT is not studied today but still wants its reminder.
+    TDBF& dt = catalogue_.Slot(CodeToSlot("DT"));
+    dt.Code = "DT";
+    dt.PopUp = "ON";
+    dt.PopUpDate = "2026/12/24 10:00:00";
+    addFile("TT", "動物", kAnimals, 1, 5, 1);
+    writeRecords("TT", kAnimals, 0, [](TTango& t) {
+        t.Stage = 2;
+        t.Level = 6;
+        t.AskedCount = 6;
+        t.DateHistory = "2026/12/15[6]";
+        t.DateHistoryLength = 1;
+        t.NextDate = "2026/12/20";
+    });
+    bool sawWindow = false;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(50, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() != QLatin1String("NoWordForm")) return;
+            sawWindow = true;
+            auto* box = modal->findChild<QCheckBox*>("sCheckBox_popup");
+            if (box->isChecked()) box->click();
+            modal->findChild<QPushButton*>("sButton_end")->click();
+        });
+    });
+    open();
+    for (int i = 0; i < 50 && !finished_; ++i) tick();
+    qunsetenv("XDG_CONFIG_HOME");
+    ASSERT_TRUE(sawWindow);
+    EXPECT_TRUE(QFile::exists(entryPath));
 }
 
 }  // namespace

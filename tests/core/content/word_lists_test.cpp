@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <set>
 
@@ -23,7 +24,7 @@ WordListSizes smallSizes() {
     s.basic = 6;
     s.advanced = 4;
     s.phrases = 6;
-    s.italian = 4;
+    s.italian = 6;
     s.quotes = 12;
     s.derivedPerFile = 4;
     return s;
@@ -31,7 +32,8 @@ WordListSizes smallSizes() {
 
 GeneratedWordLists generateFixture() {
     std::string error;
-    auto generated = GenerateWordLists({kData / "dictd", kData / "frequencies.json", {}}, smallSizes(), error);
+    auto generated =
+        GenerateWordLists({kData / "dictd", kData / "frequencies.json", {}, kData / "edict" / "edict"}, smallSizes(), error);
     EXPECT_TRUE(generated) << error;
     return generated ? *generated : GeneratedWordLists{};
 }
@@ -117,6 +119,55 @@ TEST(WordListGenerator, ProducesCleanWellFormedEntries) {
     EXPECT_FALSE(phrases.count("at all (costs)"));
     ASSERT_FALSE(l.italian.empty());
     for (const auto& e : l.italian) EXPECT_TRUE(ContainsJapanese(e.meanings.front())) << e.word;
+}
+
+const LearningEntry* findEntry(const WordLists& l, const std::string& word) {
+    for (const auto* file : {&l.basic, &l.advanced, &l.italian})
+        for (const auto& e : *file)
+            if (e.word == word) return &e;
+    return nullptr;
+}
+
+bool hasMeaning(const LearningEntry& e, const std::string& m) {
+    return std::find(e.meanings.begin(), e.meanings.end(), m) != e.meanings.end();
+}
+
+// The English-Japanese data is machine-aligned: "get" lists 脱ぐ (to doff),
+// "doctor" lacks 医者, Italian "servire" is only のぼせる. EDICT puts that right.
+TEST(WordListGenerator, ChecksTheMeaningsAgainstEdict) {
+    const auto checked = generateFixture();
+    std::string error;
+    const auto unchecked =
+        GenerateWordLists({kData / "dictd", kData / "frequencies.json", {}, {}}, smallSizes(), error);
+    ASSERT_TRUE(unchecked) << error;
+
+    const LearningEntry* get = findEntry(checked.lists, "get");
+    const LearningEntry* rawGet = findEntry(unchecked->lists, "get");
+    ASSERT_TRUE(get && rawGet);
+    EXPECT_TRUE(hasMeaning(*rawGet, "v脱ぐ"));  // the fault is in the fixture
+    EXPECT_EQ(get->meanings.front(), "v得る");  // the everyday word, though the data lacks it
+    EXPECT_FALSE(hasMeaning(*get, "v脱ぐ"));
+
+    const LearningEntry* doctor = findEntry(checked.lists, "doctor");
+    const LearningEntry* rawDoctor = findEntry(unchecked->lists, "doctor");
+    ASSERT_TRUE(doctor && rawDoctor);
+    EXPECT_FALSE(hasMeaning(*rawDoctor, "n医者"));
+    EXPECT_TRUE(hasMeaning(*doctor, "n医者"));
+    EXPECT_TRUE(hasMeaning(*doctor, "n博士"));  // what the data has stays
+
+    const LearningEntry* servire = findEntry(checked.lists, "servire");
+    const LearningEntry* rawServire = findEntry(unchecked->lists, "servire");
+    ASSERT_TRUE(servire && rawServire);
+    EXPECT_EQ(rawServire->meanings.front(), "vのぼせる");
+    EXPECT_FALSE(hasMeaning(*servire, "vのぼせる"));  // a dialect sense of 上せる
+    EXPECT_TRUE(hasMeaning(*servire, "v務める"));
+}
+
+TEST(WordListGenerator, RefusesAMissingEdict) {
+    std::string error;
+    EXPECT_FALSE(GenerateWordLists({kData / "dictd", kData / "frequencies.json", {}, kData / "edict" / "none"},
+                                   smallSizes(), error));
+    EXPECT_NE(error.find("none"), std::string::npos) << error;
 }
 
 TEST(WordListGenerator, MarksTheOpenSlotOfPhrases) {

@@ -1,0 +1,400 @@
+#include "content/edict_dictionary.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "content/dictd_dictionary.h"
+#include "content/utf8_text.h"
+
+namespace veltara::content {
+namespace {
+
+bool isValidUtf8(std::string_view s) {
+    for (char32_t c : DecodeUtf8(s))
+        if (c == 0xFFFD) return false;
+    return true;
+}
+
+// EUC-JP to UTF-8 through the C library's converter; nothing when the text
+// is not EUC-JP.
+std::optional<std::string> eucJpToUtf8(const std::string& in) {
+    iconv_t cd = iconv_open("UTF-8", "EUC-JP");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    std::string out;
+    out.resize(in.size() * 2 + 16);
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    size_t done = 0;
+    bool ok = true;
+    while (srcLeft > 0) {
+        char* dst = out.data() + done;
+        size_t dstLeft = out.size() - done;
+        const size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        done = out.size() - dstLeft;
+        if (r == static_cast<size_t>(-1)) {
+            if (errno == E2BIG) {
+                out.resize(out.size() * 2);
+                continue;
+            }
+            ok = false;
+            break;
+        }
+    }
+    iconv_close(cd);
+    if (!ok) return std::nullopt;
+    out.resize(done);
+    return out;
+}
+
+// The part-of-speech letters of one EDICT tag ("v5g" -> 'v', "adj-na" -> 'a').
+char posLetterOfTag(std::string_view t) {
+    if (t == "n" || t.rfind("n-", 0) == 0 || t == "num") return 'n';  // "hundred" is a noun in English
+    if (t.rfind("adj", 0) == 0) return 'a';
+    if (t.rfind("adv", 0) == 0) return 'd';
+    if (t == "vt" || t == "vi") return 0;  // transitivity, not a part of speech
+    if (t.rfind("vs", 0) == 0) return 's';  // a noun taking する: 一覧 is "a look", not "to look"
+    if (!t.empty() && t[0] == 'v') return 'v';
+    return 0;
+}
+
+bool isPosTag(std::string_view t) {
+    static const std::vector<std::string_view> other{"exp", "int", "pn", "prt", "conj", "suf", "pref", "ctr",
+                                                     "num", "unc", "cop", "aux", "aux-v", "aux-adj", "vt", "vi"};
+    return posLetterOfTag(t) != 0 || std::find(other.begin(), other.end(), t) != other.end() ||
+           t.rfind("cop", 0) == 0 || t.rfind("aux", 0) == 0;
+}
+
+// Senses a learner should not be given: archaic, obsolete, rare, vulgar,
+// slang, derogatory and dialect uses.
+bool isMarginalTag(std::string_view t) {
+    return t == "arch" || t == "obs" || t == "obsc" || t == "rare" || t == "vulg" || t == "X" || t == "sl" ||
+           t == "derog" || t == "m-sl" || (!t.empty() && t.back() == ':');  // "kyb:" a dialect
+}
+
+bool isAllJapanese(std::string_view s) {
+    const std::u32string u = DecodeUtf8(s);
+    if (u.empty()) return false;
+    for (char32_t c : u)
+        if (!IsJapaneseChar(c)) return false;
+    return true;
+}
+
+// Hepburn-style romanisation of a hiragana reading, long vowels folded
+// ("ごう" -> "go"); empty when the reading holds anything else.
+std::string romanise(std::string_view reading) {
+    static const std::u32string kana =
+        U"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん"
+        U"がぎぐげござじずぜぞだぢづでどばびぶべぼぱぴぷぺぽ";
+    static const char* const roman[] = {
+        "a",  "i",  "u",  "e",  "o",  "ka", "ki", "ku", "ke", "ko", "sa", "shi", "su", "se", "so", "ta",
+        "chi", "tsu", "te", "to", "na", "ni", "nu", "ne", "no", "ha", "hi", "fu", "he", "ho", "ma", "mi",
+        "mu", "me", "mo", "ya", "yu", "yo", "ra", "ri", "ru", "re", "ro", "wa", "o",  "n",  "ga", "gi",
+        "gu", "ge", "go", "za", "ji", "zu", "ze", "zo", "da", "ji", "zu", "de", "do", "ba", "bi", "bu",
+        "be", "bo", "pa", "pi", "pu", "pe", "po"};
+    std::string out;
+    bool doubleNext = false;
+    for (char32_t c : DecodeUtf8(reading)) {
+        if (c == U'っ') {
+            doubleNext = true;
+            continue;
+        }
+        if (c == U'ゃ' || c == U'ゅ' || c == U'ょ') {
+            if (out.empty()) return {};
+            const char v = c == U'ゃ' ? 'a' : c == U'ゅ' ? 'u' : 'o';
+            out.pop_back();  // "ki" + ゃ -> "kya", "shi" + ゃ -> "sha"
+            if (out.empty() || (out.back() != 'h' && out.back() != 'j')) out += 'y';
+            out += v;
+            continue;
+        }
+        const size_t at = kana.find(c);
+        if (at == std::u32string::npos) return {};
+        std::string syllable = roman[at];
+        if (doubleNext) syllable.insert(syllable.begin(), syllable.front());
+        doubleNext = false;
+        out += syllable;
+    }
+    std::string folded;
+    for (char ch : out) {
+        const bool longVowel = !folded.empty() && ((ch == 'u' && (folded.back() == 'o' || folded.back() == 'u')) ||
+                                                   (ch == 'o' && folded.back() == 'o') ||
+                                                   (ch == 'i' && folded.back() == 'i'));
+        if (!longVowel) folded += ch;
+    }
+    return folded;
+}
+
+}  // namespace
+
+// "100/hundred": the first gloss in words names the word.
+size_t EdictDictionary::firstWordGloss(const Sense& sense) {
+    for (size_t j = 0; j < sense.glosses.size(); ++j)
+        if (sense.glosses[j].head.find_first_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos) return j;
+    return 0;
+}
+
+std::string EdictDictionary::GlossHead(std::string_view gloss, bool* qualified, bool* noteBefore) {
+    if (noteBefore) *noteBefore = false;
+    std::string out;
+    int depth = 0;
+    bool textSeen = false, trailingNote = false;
+    for (size_t i = 0; i < gloss.size(); ++i) {
+        const char c = gloss[i];
+        if (c == '(') {
+            // A note after the word narrows it ("mule (type of shoe)"); so
+            // does a note of several words before it ("(one's parents')
+            // home"), while one word before it is a field ("(medical) doctor").
+            const size_t close = gloss.find(')', i);
+            const bool severalWords =
+                close != std::string_view::npos && gloss.substr(i, close - i).find(' ') != std::string_view::npos;
+            if (textSeen || severalWords) trailingNote = true;
+            if (!textSeen && severalWords && noteBefore) *noteBefore = true;
+            ++depth;
+            continue;
+        }
+        if (c == ')') {
+            if (depth > 0) --depth;
+            continue;
+        }
+        if (depth > 0) continue;
+        if (c != ' ') textSeen = true;
+        out += c;
+    }
+    std::string head = AsciiLower(Trim(out));
+    // Collapse the spaces the notes left behind.
+    std::string squeezed;
+    for (char c : head)
+        if (!(c == ' ' && (squeezed.empty() || squeezed.back() == ' '))) squeezed += c;
+    while (!squeezed.empty() && squeezed.back() == ' ') squeezed.pop_back();
+    for (std::string_view lead : {"to ", "a ", "an ", "the "})
+        if (squeezed.rfind(lead, 0) == 0 && squeezed.size() > lead.size()) {
+            squeezed = squeezed.substr(lead.size());
+            break;
+        }
+    if (qualified) *qualified = trailingNote;
+    return squeezed;
+}
+
+EdictDictionary EdictDictionary::FromText(std::string_view utf8) {
+    EdictDictionary d;
+    size_t pos = 0;
+    while (pos < utf8.size()) {
+        size_t end = utf8.find('\n', pos);
+        if (end == std::string_view::npos) end = utf8.size();
+        std::string_view line = utf8.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const size_t slash = line.find(" /");
+        if (slash == std::string_view::npos) continue;
+        std::string_view heading = line.substr(0, slash);
+        std::string form(heading), reading;
+        if (const size_t br = heading.find(" ["); br != std::string_view::npos) {
+            form = std::string(heading.substr(0, br));
+            const size_t close = heading.find(']', br);
+            if (close == std::string_view::npos) continue;
+            reading = std::string(heading.substr(br + 2, close - br - 2));
+        }
+        if (form.empty()) continue;
+        Line l;
+        l.form = form;
+        l.written = form;
+        l.reading = reading;
+        bool usuallyKana = false;
+        Sense current;
+        bool marginal = false;
+        std::string pendingPos;
+        auto flush = [&]() {
+            if (!current.glosses.empty() && !marginal) l.senses.push_back(current);
+            current = Sense{};
+            current.pos = pendingPos;
+            marginal = false;
+        };
+        for (const std::string& rawField : Split(line.substr(slash + 2), "/")) {
+            std::string_view field = rawField;
+            if (field.empty()) continue;
+            if (field == "(P)") {
+                l.common = true;
+                continue;
+            }
+            if (field.rfind("EntL", 0) == 0) continue;
+            // Leading groups: parts of speech, sense numbers, usage labels.
+            while (field.size() > 2 && field.front() == '(') {
+                const size_t close = field.find(')');
+                if (close == std::string_view::npos) break;
+                const std::string_view group = field.substr(1, close - 1);
+                bool number = !group.empty();
+                for (char c : group) number = number && c >= '0' && c <= '9';
+                std::vector<std::string> tags = Split(group, ",");
+                bool allPos = !tags.empty();
+                for (const auto& t : tags) allPos = allPos && isPosTag(t);
+                if (number) {
+                    // A numbered sense starts; its part of speech came just before.
+                    const std::string pos = pendingPos;
+                    flush();
+                    current.pos = pos;
+                } else if (allPos) {
+                    std::string letters;
+                    for (const auto& t : tags)
+                        if (char c = posLetterOfTag(t); c && letters.find(c) == std::string::npos) letters += c;
+                    pendingPos = letters;
+                    if (current.glosses.empty()) current.pos = letters;
+                } else {
+                    bool known = false;
+                    for (const auto& t : tags) {
+                        // Written in kana only when its first sense is.
+                        if (t == "uk") usuallyKana = usuallyKana || l.senses.empty(), known = true;
+                        if (isMarginalTag(t)) marginal = true, known = true;
+                        if (t == "hon" || t == "hum" || t == "pol" || t == "col") current.markedRegister = true, known = true;
+                    }
+                    // A field label ("(medical) doctor") is part of the gloss.
+                    if (!known) break;
+                }
+                field.remove_prefix(close + 1);
+                while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+            }
+            Gloss g;
+            g.head = GlossHead(field, &g.qualified, &g.noteBefore);
+            // "the Horse (seventh sign of the Chinese zodiac)": a name, not
+            // the animal.
+            std::string_view bare = field;
+            for (std::string_view lead : {"the ", "a ", "an "})
+                if (bare.rfind(lead, 0) == 0) bare.remove_prefix(lead.size());
+            if (!bare.empty() && bare.front() >= 'A' && bare.front() <= 'Z') g.qualified = g.name = true;
+            if (!g.head.empty()) current.glosses.push_back(std::move(g));
+        }
+        flush();
+        if (l.senses.empty()) continue;
+        if (usuallyKana && !reading.empty()) l.form = reading;
+        const size_t index = d.lines_.size();
+        d.byForm_[form].push_back(index);
+        if (!reading.empty() && reading != form) d.byForm_[reading].push_back(index);
+        if (l.common && isAllJapanese(l.form)) {
+            const Sense& first = l.senses.front();
+            d.byHead_[first.glosses[firstWordGloss(first)].head].push_back(index);
+        }
+        d.lines_.push_back(std::move(l));
+    }
+    return d;
+}
+
+std::optional<EdictDictionary> EdictDictionary::Load(const std::string& path, std::string& error) {
+    auto bytes = ReadMaybeGzip(path, error);
+    if (!bytes) return std::nullopt;
+    if (isValidUtf8(*bytes)) return FromText(*bytes);
+    auto converted = eucJpToUtf8(*bytes);
+    if (!converted) {
+        error = path + ": neither UTF-8 nor EUC-JP text";
+        return std::nullopt;
+    }
+    return FromText(*converted);
+}
+
+EdictSupport EdictDictionary::Support(std::string_view japanese, std::string_view english,
+                                      std::string_view pos) const {
+    const std::vector<size_t>* lines = nullptr;
+    auto find = [&](std::string_view key) {
+        auto it = byForm_.find(std::string(key));
+        if (it != byForm_.end()) lines = &it->second;
+    };
+    find(japanese);
+    // The English data writes verbal nouns as verbs (注文する) and
+    // adjectival nouns with their particle (静かな); EDICT lists the noun.
+    for (std::string_view ending : {"する", "な", "の"}) {
+        if (lines) break;
+        if (japanese.size() > ending.size() &&
+            japanese.compare(japanese.size() - ending.size(), ending.size(), ending) == 0)
+            find(japanese.substr(0, japanese.size() - ending.size()));
+    }
+    if (!lines) return EdictSupport::Unknown;
+    EdictSupport best = EdictSupport::Contradicted;
+    bool bestFromCommon = false, commonElsewhere = false;
+    for (size_t index : *lines) {
+        const Line& l = lines_[index];
+        EdictSupport lineBest = EdictSupport::Contradicted;
+        for (size_t k = 0; k < l.senses.size(); ++k) {
+            // A verb is hardly translated by a word EDICT knows only as a
+            // noun or adjective (impedire, "to bar": not 酒場, a bar).
+            const std::string& letters = l.senses[k].pos;
+            const bool otherPos = pos == "v" && !letters.empty() && letters.find_first_of("vs") == std::string::npos;
+            for (size_t j = 0; j < l.senses[k].glosses.size(); ++j) {
+                const Gloss& g = l.senses[k].glosses[j];
+                if (g.head != english) {
+                    // 兄弟 is "brothers": the word, if not quite its sense.
+                    if (g.head.size() == english.size() + 1 && g.head.back() == 's' &&
+                        g.head.compare(0, english.size(), english) == 0)
+                        lineBest = std::max(lineBest, EdictSupport::Qualified);
+                    continue;
+                }
+                EdictSupport s = g.qualified ? EdictSupport::Qualified : EdictSupport::Listed;
+                // The Japanese word's own sound in English letters ("go" for
+                // 合, a unit of volume; "ko" for 劫) is a name, not a translation.
+                if (!l.reading.empty() && romanise(l.reading) == english) {
+                    lineBest = std::max(lineBest, EdictSupport::Qualified);
+                    continue;
+                }
+                // Honorific, humble and colloquial words (いらっしゃる for
+                // "go", すっごい for "terrible") are right, but not what a
+                // learner should meet first.
+                // A note on a common word's first sense ("temple (Buddhist)")
+                // still names its everyday meaning.
+                if (l.common && k == 0 && !l.senses[k].markedRegister && !g.name)
+                    s = j == firstWordGloss(l.senses[k]) && !g.qualified ? EdictSupport::Primary : EdictSupport::Common;
+                if (otherPos) s = EdictSupport::Qualified;
+                lineBest = std::max(lineBest, s);
+            }
+        }
+        if (lineBest == EdictSupport::Contradicted) {
+            commonElsewhere = commonElsewhere || l.common;
+        } else if (lineBest > best || (lineBest == best && l.common)) {
+            best = lineBest;
+            bestFromCommon = l.common;
+        }
+    }
+    // 目 is "order" only as the rare reading もく; a reader takes it as め, eye.
+    if (best != EdictSupport::Contradicted && !bestFromCommon && commonElsewhere)
+        return EdictSupport::Contradicted;
+    return best;
+}
+
+std::vector<std::string> EdictDictionary::CommonWordsFor(std::string_view english, std::string_view pos) const {
+    std::vector<std::string> out;
+    auto it = byHead_.find(std::string(english));
+    if (it == byHead_.end()) return out;
+    char letter = 0;
+    if (pos == "n") letter = 'n';
+    else if (pos == "v") letter = 'v';
+    else if (pos == "adj") letter = 'a';
+    else if (pos == "adv") letter = 'd';
+    for (size_t index : it->second) {
+        const Line& l = lines_[index];
+        // A katakana loanword of the English word teaches nothing.
+        bool katakana = true;
+        for (char32_t c : DecodeUtf8(l.form)) katakana = katakana && c >= 0x30A0 && c <= 0x30FF;
+        if (katakana) continue;
+        const Sense& first = l.senses.front();
+        // "second (unit of time)" says which sense it is; "(one's parents')
+        // home" is narrower than the word.
+        const Gloss& named = first.glosses[firstWordGloss(first)];
+        if (named.noteBefore || named.name) continue;
+        if (!l.reading.empty() && romanise(l.reading) == english) continue;
+        if (first.markedRegister) continue;  // 存じる is not how a learner says "know"
+        if (letter && first.pos.find(letter) == std::string::npos) continue;
+        if (std::find(out.begin(), out.end(), l.form) == out.end()) out.push_back(l.form);
+    }
+    return out;
+}
+
+}  // namespace veltara::content
+
+namespace veltara::content {
+
+bool EdictDictionary::IsReadingOf(std::string_view kana, std::string_view written) const {
+    auto it = byForm_.find(std::string(written));
+    if (it == byForm_.end()) return false;
+    for (size_t index : it->second)
+        if (lines_[index].written == written && lines_[index].reading == kana) return true;
+    return false;
+}
+
+}  // namespace veltara::content

@@ -1,0 +1,87 @@
+#pragma once
+// Reads EDICT, the EDRDG's Japanese-English dictionary (Debian package
+// "edict", EUC-JP text), one line per written form and reading:
+//
+//   得る [える] /(v1,vt) (1) to get/to earn/.../(v1,vt) (2) to understand/.../(P)/
+//
+// It serves as a reverse check on the English-Japanese data, which is
+// machine-aligned from translation tables and sometimes wrong ("get" -> 脱ぐ):
+// a Japanese meaning is well supported when EDICT glosses that Japanese word
+// with the English word itself, and better still when EDICT marks the line
+// (P), a common word.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace veltara::content {
+
+// How EDICT judges "English word w means Japanese word m".
+enum class EdictSupport {
+    Contradicted,  // EDICT knows m, but not as w (or only as a rare reading
+                   // while m's common reading means something else)
+    Unknown,       // EDICT does not know m
+    Qualified,     // a gloss of m is w narrowed by a note ("mule (type of shoe)")
+    Listed,        // a gloss of m is exactly w
+    Common,        // ... on a line marked (P), in its first sense
+    Primary,       // ... as the first gloss of that sense ("to get" for 得る)
+};
+
+class EdictDictionary {
+public:
+    // Loads the file; EUC-JP (as Debian ships it) is converted, UTF-8 is
+    // taken as is. Nothing with error on a missing or unreadable file.
+    static std::optional<EdictDictionary> Load(const std::string& path, std::string& error);
+    // From UTF-8 text already in memory.
+    static EdictDictionary FromText(std::string_view utf8);
+
+    bool empty() const { return byForm_.empty(); }
+
+    // pos is the English part of speech ("n", "v", "adj", "adv"; empty for any).
+    EdictSupport Support(std::string_view japanese, std::string_view english, std::string_view pos) const;
+
+    // Common Japanese words (lines marked (P)) whose first sense opens with
+    // english as its first gloss (a note after it allowed), in the part of
+    // speech given:
+    // the everyday translations the English data may have missed
+    // ("doctor" -> 医者). Written form, or the reading for words usually
+    // written in kana.
+    std::vector<std::string> CommonWordsFor(std::string_view english, std::string_view pos) const;
+
+    // The plain head of an English gloss: notes in parentheses, a leading
+    // "to " (verbs) and articles dropped, lower case. qualified tells whether
+    // a note was dropped, noteBefore whether a note of several words stood
+    // before the word.
+    static std::string GlossHead(std::string_view gloss, bool* qualified = nullptr, bool* noteBefore = nullptr);
+
+    // Whether kana is the reading of the written form (いく and 行く): the
+    // same word twice for a learner.
+    bool IsReadingOf(std::string_view kana, std::string_view written) const;
+
+private:
+    struct Gloss {
+        std::string head;
+        bool qualified = false;
+        bool noteBefore = false;
+        bool name = false;  // capitalised: a name such as a zodiac sign
+    };
+    struct Sense {
+        std::string pos;  // letters n, v, a(djective), d (adverb), s (noun taking する), e.g. "ns"
+        std::vector<Gloss> glosses;
+        bool markedRegister = false;  // honorific, humble, polite or colloquial speech
+    };
+    struct Line {
+        std::string form;  // how a learner sees the word
+        std::string written, reading;
+        bool common = false;
+        std::vector<Sense> senses;
+    };
+    static size_t firstWordGloss(const Sense& sense);
+
+    std::vector<Line> lines_;
+    std::unordered_map<std::string, std::vector<size_t>> byForm_;     // written form or reading -> lines
+    std::unordered_map<std::string, std::vector<size_t>> byHead_;     // gloss head -> common lines
+};
+
+}  // namespace veltara::content
