@@ -153,6 +153,10 @@ std::vector<std::string> AnswerVariants(std::string_view storedWord) {
     const size_t maxPasses = static_cast<size_t>(std::count(stored.begin(), stored.end(), U'/')) + 2;
     for (size_t pass = 0; pass < maxPasses && list.size() < kMaxAnswerVariants; ++pass) {
         std::u32string s = stored;
+        // Every slash beyond those of earlier passes is handled, also the ones
+        // met again after the scan went back to the start, so no alternative
+        // of another group is left standing with its slash.
+        const int earlier = handledSlashes;
         int slashes = 0;
         bool handledSlash = false, handledParen = false, handledQuestion = false;
         size_t i = 0;
@@ -160,9 +164,9 @@ std::vector<std::string> AnswerVariants(std::string_view storedWord) {
             const char32_t c = s[i];
             if (c == U'/') {
                 ++slashes;
-                if (slashes > handledSlashes && !handledSlash) {
+                if (slashes > earlier) {
                     handledSlash = true;
-                    handledSlashes = slashes;
+                    handledSlashes = std::max(handledSlashes, slashes);
                     // Keep the alternative after this slash: drop the one before it...
                     size_t start = i;
                     while (start > 0 && s[start - 1] != U' ') --start;

@@ -48,6 +48,12 @@ TEST(AnswerVariants, ResolveOneAlternativePerPassAndStayBounded) {
     EXPECT_EQ(AnswerVariants("a/b/c x"), (std::vector<std::string>{"b x", "c x"}));
     EXPECT_EQ(AnswerVariants("(at) any time"), (std::vector<std::string>{"at any time"}));
     EXPECT_EQ(AnswerVariants("How are you ?"), (std::vector<std::string>{"How are you"}));
+    // Two groups of alternatives: a pass that reaches the last slash goes back
+    // to the start and resolves the first group as well.
+    EXPECT_EQ(AnswerVariants("be/get tired of/with @"),
+              (std::vector<std::string>{"get tired of", "get tired with"}));
+    EXPECT_EQ(AnswerVariants("a/b c/d"), (std::vector<std::string>{"b c", "b d"}));
+    EXPECT_TRUE(AnswerMatches("be/get tired of/with @", "get tired with", "TJ", false));
     // Many alternatives: the list is cut off instead of growing without bound.
     std::string many;
     for (int i = 0; i < 200; ++i) many += "w" + std::to_string(i) + "/";
