@@ -400,17 +400,26 @@ void ParakeetCharacter::setComposited(bool composited) {
 
 void ParakeetCharacter::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (!composited_) p.fillRect(rect(), QColor(236, 236, 232));
-    paintFrame(p);
+    if (composited_) {
+        paintFrame(p);
+        return;
+    }
+    // The frame drawn once for the shape is the frame shown.
+    p.fillRect(rect(), QColor(236, 236, 232));
+    p.drawImage(0, 0, frame_);
 }
 
-QRegion ParakeetCharacter::paintedRegion() const {
+QImage ParakeetCharacter::renderFrame() const {
     QImage frame(size(), QImage::Format_ARGB32_Premultiplied);
     frame.fill(Qt::transparent);
-    {
-        QPainter p(&frame);
-        paintFrame(p);
-    }
+    QPainter p(&frame);
+    paintFrame(p);
+    return frame;
+}
+
+QRegion ParakeetCharacter::paintedRegion() const { return regionOf(renderFrame()); }
+
+QRegion ParakeetCharacter::regionOf(const QImage& frame) {
     // Half-covered edge pixels belong to the shape; fainter ones would show
     // as dark specks where nothing blends them with the desktop.
     return QRegion(QBitmap::fromImage(frame.createAlphaMask(Qt::ThresholdAlphaDither)));
@@ -425,7 +434,8 @@ void ParakeetCharacter::refresh() {
         update();
         return;
     }
-    QRegion shape = paintedRegion();
+    frame_ = renderFrame();
+    QRegion shape = regionOf(frame_);
     // An empty region would lift the mask and show the whole square: a bird
     // that has hidden away keeps one corner pixel instead.
     if (shape.isEmpty()) shape = QRegion(0, 0, 1, 1);

@@ -5,6 +5,7 @@
 // Animations queue behind each other; stopAll() drops them and the balloon.
 // The user may drag the bird anywhere; moveTo() puts it back.
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPoint>
 #include <QRegion>
 #include <QString>
@@ -78,6 +79,8 @@ protected:
 private:
     void startNext();
     void paintFrame(class QPainter& p) const;
+    QImage renderFrame() const;
+    static QRegion regionOf(const QImage& frame);
     // Redraws and cuts the window to the painted shape.
     void refresh();
     void drawBird(class QPainter& p) const;
@@ -100,6 +103,7 @@ private:
     bool dragging_ = false;
     QPoint dragOffset_;
     QRegion shape_;
+    QImage frame_;  // the frame shown when cut to shape
     bool composited_ = true;
 };
 

@@ -152,6 +152,12 @@ TEST(Parakeet, WithoutACompositorTheWindowIsCutToThePaintedBirdAndBalloon) {
     EXPECT_LT(area(resting), full / 2) << "the square around the bird is not part of the window";
     EXPECT_FALSE(resting.contains(QPoint(2, 2)));
     EXPECT_FALSE(resting.contains(inBalloon)) << "no balloon yet";
+    // What the shaped window shows inside its shape is the bird itself.
+    const QPoint belly(ParakeetCharacter::kWidth / 2, ParakeetCharacter::kHeight - 52);
+    ASSERT_TRUE(resting.contains(belly));
+    // (A masked widget renders from its shape's top left corner.)
+    EXPECT_EQ(snapshot(bird).pixel(belly - resting.boundingRect().topLeft()), snapshot(twin).pixel(belly));
+    EXPECT_EQ(qAlpha(snapshot(twin).pixel(belly)), 255);
 
     both([](ParakeetCharacter& b) { b.say("Good job today!"); });
     EXPECT_TRUE(covered());
