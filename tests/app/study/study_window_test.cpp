@@ -408,7 +408,13 @@ TEST_F(StudyWindowTest, SpaceBeforeTheStartClicksNoOptionButtonAfterTheWindowIsA
     EXPECT_TRUE(text("sLabel_Input").startsWith(QStringLiteral("何かキーを押すとスタートします")));
     key(Qt::Key_A, "a");
     tick();
-    EXPECT_GE(rightOption(kAnimals), 1) << "the first key starts the questions";
+    const int right = rightOption(kAnimals);
+    ASSERT_GE(right, 1) << "the first key starts the questions";
+    // The loop itself still puts the focus on the right option after an answer.
+    key(Qt::Key_0 + right, QString::number(right));
+    tick();
+    EXPECT_EQ(QApplication::focusWidget(), form_->findChild<QWidget*>(QStringLiteral("sBitBtn_Op%1").arg(right)));
+    EXPECT_TRUE(dialogs_.shown.empty());
 }
 
 // The cover over the tab sheets must leave the whole tab bar, labels included,
