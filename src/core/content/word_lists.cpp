@@ -778,6 +778,16 @@ bool isPhraseHeadword(const std::string& h) {
     return h.find("  ") == std::string::npos;
 }
 
+// Sexual idioms: frequent in film subtitles, but not for a vocabulary course.
+bool isUnsuitablePhrase(const std::string& head, const std::vector<std::string>& words) {
+    static const std::set<std::string, std::less<>> phrases{"make love", "have sex", "get laid",
+                                                           "suck off", "blow job", "sleep with"};
+    if (phrases.count(head)) return true;
+    for (const auto& w : words)
+        if (w == "sex" || w == "sexy" || w == "horny") return true;
+    return false;
+}
+
 std::vector<LearningEntry> buildPhrases(const EnglishLexicon& en, size_t count) {
     struct Candidate {
         size_t key;
@@ -796,7 +806,7 @@ std::vector<LearningEntry> buildPhrases(const EnglishLexicon& en, size_t count) 
         }
         if (!usable) continue;
         const auto words = Split(head, " ");
-        if (words.size() > 7) continue;
+        if (words.size() > 7 || isUnsuitablePhrase(head, words)) continue;
         size_t worst = 0;
         bool known = true;
         for (const auto& w : words) {

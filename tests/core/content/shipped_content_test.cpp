@@ -70,6 +70,20 @@ TEST(ShippedContent, WordsAreUniqueAndMeaningsJapanese) {
     }
 }
 
+// Sexual idioms were among the frequent subtitle phrases; none may reach the
+// phrase file, in English or through their Japanese glosses.
+TEST(ShippedContent, PhrasesHoldNoSexualIdioms) {
+    const std::set<std::string> phrases{"make love", "have sex", "get laid", "suck off"};
+    const char* glosses[] = {"フェラ", "はめ倒す", "性交", "エッチ"};
+    const auto rows = decodedLines("TJ_enc.dat");
+    ASSERT_GT(rows.size(), 900u);
+    for (const auto& f : rows) {
+        EXPECT_FALSE(phrases.count(f[1])) << f[1];
+        for (size_t i = 2; i < f.size(); ++i)
+            for (const char* g : glosses) EXPECT_EQ(f[i].find(g), std::string::npos) << f[1] << ": " << f[i];
+    }
+}
+
 // A first run reads the bundled site catalogue: it must name the shipped files
 // with their real totals, and the file switched on by default must be there.
 TEST(ShippedContent, BundledSiteCatalogueDescribesTheShippedFiles) {
