@@ -47,10 +47,10 @@ int runSay(const std::vector<std::string>& args) {
     veltara::VoiceSelector selector;
     selector.startFile(mode.empty() ? "void" : mode);
     selector.select(fileNumber);
-    const veltara::VoiceSpec spec = selector.spec();
+    const veltara::VoiceSpec voiceSpec = selector.voiceSpec();
     const std::string code = veltara::SlotToCode(fileNumber);
     const std::string spoken = veltara::SpeechForm(text, code);
-    const auto voice = veltara::EspeakVoiceFor(spec);
+    const auto voice = veltara::EspeakVoiceFor(voiceSpec);
     const auto result = veltara::EspeakSynth::synthesise(spoken, voice);
     if (result.sampleRate == 0) {
         std::cerr << "say: the speech engine (libespeak-ng) is not available\n";
@@ -64,8 +64,8 @@ int runSay(const std::vector<std::string>& args) {
         std::cerr << "say: cannot write " << out << ": " << e.what() << "\n";
         return 1;
     }
-    std::cout << "mode " << (spec.mode.empty() ? "(none)" : spec.mode) << ", pitch " << spec.pitch
-              << " Hz, speed " << spec.speed << " wpm, language " << spec.language << " -> "
+    std::cout << "mode " << (voiceSpec.mode.empty() ? "(none)" : voiceSpec.mode) << ", pitch " << voiceSpec.pitch
+              << " Hz, speed " << voiceSpec.speed << " wpm, language " << voiceSpec.language << " -> "
               << voice.language << "+" << voice.variant << "; text \"" << spoken << "\"; "
               << result.samples.size() << " samples at " << result.sampleRate << " Hz\n";
     return 0;

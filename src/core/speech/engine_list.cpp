@@ -28,8 +28,8 @@ const char* languageName(int language) {
 std::vector<EngineMode> InstalledEngineModes() {
     std::vector<EngineMode> out;
     for (const auto& row : VoiceTable()) {
-        const VoiceSpec spec{row.mode, row.pitch, row.speed, row.language};
-        const EspeakVoice v = EspeakVoiceFor(spec);
+        const VoiceSpec voiceSpec{row.mode, row.pitch, row.speed, row.language};
+        const EspeakVoice v = EspeakVoiceFor(voiceSpec);
         if (!EspeakSynth::hasVoice(v.language)) continue;
         out.push_back({std::string(languageName(row.language)) + " - " + v.language + "+" + v.variant +
                            " (" + std::to_string(row.pitch) + " Hz, " + std::to_string(row.speed) +

@@ -99,7 +99,7 @@ void SpeechService::selectVoice(int fileNumber) {
     if (speechMode() == 0 || state_ == State::NotLoaded) return;
     selector_.select(fileNumber, preferencesMode_);
     const VoiceSpec current = voice_.voice();
-    const VoiceSpec wanted = selector_.spec();
+    const VoiceSpec wanted = selector_.voiceSpec();
     bool change = current.language != wanted.language;
     if (current.mode != selector_.chosenMode) {
         // The settings file keeps the mode in force from now on.
@@ -113,7 +113,7 @@ void SpeechService::speak(const std::string& text) {
     const std::string spoken = SpeechForm(text, code_);
     if (state_ == State::NotLoaded || speechMode() == 0) return;
     stopAll();
-    if (voice_.voice().pitch == 0) voice_.setVoice(selector_.spec());
+    if (voice_.voice().pitch == 0) voice_.setVoice(selector_.voiceSpec());
     character_.say(spoken);
     voice_.speak(spoken);
 }

@@ -27,7 +27,7 @@ void VoiceSelector::select(int fileNumber, const std::string& preferencesMode) {
     apply(chosenMode);
 }
 
-VoiceSpec VoiceSelector::spec() const {
+VoiceSpec VoiceSelector::voiceSpec() const {
     VoiceSpec s;
     s.mode = chosenMode;
     s.language = language;

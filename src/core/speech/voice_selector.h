@@ -32,7 +32,7 @@ public:
 
     // The voice to speak with: the chosen mode with its row, or the fixed
     // fallback pitch and speed while none applies.
-    VoiceSpec spec() const;
+    VoiceSpec voiceSpec() const;
 };
 
 }  // namespace veltara

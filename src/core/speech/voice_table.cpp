@@ -88,8 +88,8 @@ std::string EspeakLanguageOf(int language) {
 }
 
 int LanguageOfFile(int fileNumber) {
-    const auto spec = LookUpVoiceMode(DefaultVoiceMode(fileNumber));
-    return spec ? spec->language : 1033;
+    const auto voiceSpec = LookUpVoiceMode(DefaultVoiceMode(fileNumber));
+    return voiceSpec ? voiceSpec->language : 1033;
 }
 
 EspeakVoice EspeakVoiceFor(const VoiceSpec& voice) {

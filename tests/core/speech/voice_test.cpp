@@ -25,7 +25,7 @@ TEST(VoiceTable, DefaultModePerLearningFile) {
         VoiceSelector s;
         s.startFile("void");
         s.select(c.file);
-        const VoiceSpec v = s.spec();
+        const VoiceSpec v = s.voiceSpec();
         EXPECT_EQ(v.mode, c.mode);
         EXPECT_EQ(v.pitch, c.pitch);
         EXPECT_EQ(v.speed, c.speed);
@@ -53,8 +53,8 @@ TEST(VoiceTable, UnknownModeChangesNothing) {
     fresh.startFile("{00000000-0000-0000-0000-000000000000}");
     fresh.select(8);
     EXPECT_EQ(fresh.chosenMode, "{00000000-0000-0000-0000-000000000000}");
-    EXPECT_EQ(fresh.spec().pitch, kFallbackPitch);  // no row applied yet
-    EXPECT_EQ(fresh.spec().speed, kFallbackSpeed);
+    EXPECT_EQ(fresh.voiceSpec().pitch, kFallbackPitch);  // no row applied yet
+    EXPECT_EQ(fresh.voiceSpec().speed, kFallbackSpeed);
     EXPECT_EQ(fresh.language, 0);
 
     VoiceSelector s;
