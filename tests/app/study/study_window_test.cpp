@@ -183,6 +183,16 @@ protected:
         std::ofstream(data_ / kSiteCatalogueFile, std::ios::binary) << text;
     }
 
+    // Every word in stage 2 at level 6, answered yesterday and next due in four days.
+    static void stage2DueInFourDays(TTango& t) {
+        t.Stage = 2;
+        t.Level = 6;
+        t.AskedCount = 6;
+        t.DateHistory = "2026/12/15[6]";
+        t.DateHistoryLength = 1;
+        t.NextDate = "2026/12/20";
+    }
+
     // Writes a record file in which word `n` (if any) is a mastered (stage 3)
     // word due today and the others are new.
     void writeRecords(const std::string& code, const std::vector<Word>& words, int n,
@@ -491,14 +501,7 @@ TEST_F(StudyWindowTest, NothingToAskShowsTheForecastWindowAndItsReminderEntry) {
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     addFile("TT", "動物", kAnimals, 1, 5, 1);
     // Every word in stage 2, next due in four days.
-    writeRecords("TT", kAnimals, 0, [](TTango& t) {
-        t.Stage = 2;
-        t.Level = 6;
-        t.AskedCount = 6;
-        t.DateHistory = "2026/12/15[6]";
-        t.DateHistoryLength = 1;
-        t.NextDate = "2026/12/20";
-    });
+    writeRecords("TT", kAnimals, 0, stage2DueInFourDays);
     QString caption, next;
     bool sawWindow = false;
     QTimer::singleShot(0, [&] {
@@ -601,14 +604,7 @@ TEST_F(StudyWindowTest, UncheckingTheReminderKeepsTheEntryWhileAnotherFileHasOne
     dt.PopUp = "ON";
     dt.PopUpDate = "2026/12/24 10:00:00";
     addFile("TT", "動物", kAnimals, 1, 5, 1);
-    writeRecords("TT", kAnimals, 0, [](TTango& t) {
-        t.Stage = 2;
-        t.Level = 6;
-        t.AskedCount = 6;
-        t.DateHistory = "2026/12/15[6]";
-        t.DateHistoryLength = 1;
-        t.NextDate = "2026/12/20";
-    });
+    writeRecords("TT", kAnimals, 0, stage2DueInFourDays);
     bool sawWindow = false;
     QTimer::singleShot(0, [&] {
         QTimer::singleShot(50, [&] {
