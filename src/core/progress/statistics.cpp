@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "store/file_traits.h"
 #include "store/settings.h"
 #include "util/date_time.h"
 
@@ -65,7 +66,7 @@ int ElapsedDays(const std::string& startDate, int todaySerial, bool fromFileMana
     return days;
 }
 
-bool HasToeicEstimate(const std::string& code) { return code == "TT" || code == "TJ"; }
+bool HasToeicEstimate(const std::string& code) { return FileTraitsOf(code).toeicEstimate; }
 
 int ToeicEstimate(const LevelCounts& levels, int wordTotal) {
     int64_t sum = 0;

@@ -1,6 +1,6 @@
 #include "speech/speech_form.h"
 
-#include "store/file_codes.h"
+#include "store/file_traits.h"
 
 namespace veltara {
 namespace {
@@ -70,7 +70,7 @@ std::string SpeechDisplayWord(const std::string& word, bool userFile) {
 }
 
 std::string SpeechForm(const std::string& text, const std::string& fileCode) {
-    std::string s = SpeechDisplayWord(text, IsUserSlot(CodeToSlot(fileCode)));
+    std::string s = SpeechDisplayWord(text, FileTraitsOf(fileCode).userFile);
     const std::string wave = "～";
     const auto pos = s.find(wave);
     if (pos != std::string::npos) {
@@ -80,7 +80,7 @@ std::string SpeechForm(const std::string& text, const std::string& fileCode) {
         if (!s.empty() && s.back() == ' ') s.pop_back();
     }
     eraseFirst(s, " <v.i.>");
-    if (fileCode == "TJ" || fileCode == "DJ") {
+    if (FileTraitsOf(fileCode).phraseFile) {
         if (s.find('[') != std::string::npos) {
             eraseFirst(s, "[");
             eraseFirst(s, "]");

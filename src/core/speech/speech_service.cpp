@@ -5,6 +5,7 @@
 #include "speech/speech_form.h"
 #include "speech/voice_table.h"
 #include "store/file_codes.h"
+#include "store/file_traits.h"
 #include "store/settings.h"
 
 namespace veltara {
@@ -169,7 +170,7 @@ FarewellPlan SpeechService::beginFarewell(int hour) {
         if (!plan.phrase.empty()) speak(plan.phrase);
     }
     plan.firstWaitMs = 1800;
-    plan.secondWaitMs = (fileNumber_ == 8 || IsUserSlot(fileNumber_)) ? 0 : 2222;
+    plan.secondWaitMs = FileTraitsOfSlot(fileNumber_).quietFarewell ? 0 : 2222;
     return plan;
 }
 

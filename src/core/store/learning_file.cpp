@@ -65,13 +65,7 @@ int versionOf(std::string_view firstLine, const fs::path& fileName) {
 
 }  // namespace
 
-QuestionKind KindOfCode(std::string_view code) {
-    if (code == "TT" || code == "DT") return QuestionKind::Word;
-    if (code == "TJ" || code == "DJ") return QuestionKind::Phrase;
-    if (code == "IT") return QuestionKind::Italian;
-    if (IsUserSlot(CodeToSlot(code))) return QuestionKind::User;
-    return QuestionKind::Unsupported;
-}
+QuestionKind KindOfCode(std::string_view code) { return FileTraitsOf(code).kind; }
 
 LearningField LearningFieldTarget(QuestionKind kind, int field) {
     using F = LearningField;

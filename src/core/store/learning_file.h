@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "store/catalogue.h"
+#include "store/file_traits.h"
 #include "store/settings.h"
 #include "store/tango.h"
 
@@ -30,13 +31,7 @@ class Random;
 struct TUD;
 struct SettingsContext;
 
-enum class QuestionKind {
-    Word,         // TT, DT
-    Phrase,       // TJ, DJ
-    Italian,      // IT
-    User,         // U1..U18
-    Unsupported,  // maker codes without a layout yet
-};
+// FileTraitsOf(code).kind.
 QuestionKind KindOfCode(std::string_view code);
 
 // The message shown for maker files whose layout this release does not know.

@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "platform/random.h"
+#include "store/file_traits.h"
 #include "store/records.h"
 #include "store/tango.h"
 #include "util/text_file.h"
 
 namespace veltara {
-
-bool IsPhraseCode(std::string_view code) { return code == "TJ" || code == "DJ"; }
 
 void DefaultSettings(TUD& s, const SettingsContext& c, bool full) {
     if (full) {
@@ -21,7 +20,7 @@ void DefaultSettings(TUD& s, const SettingsContext& c, bool full) {
         s.TypingSoundType = 1;
         s.Reserved19 = 1;
     }
-    const bool phrase = IsPhraseCode(c.code);
+    const bool phrase = IsPhraseFile(c.code);
     s.Norm = phrase ? 50 : 80;
     s.StudyRuns = 0;
     s.CorrectRate = 0;
@@ -91,7 +90,7 @@ fs::path SettingsFilePath(const fs::path& dataFolder, std::string_view code) {
 }
 
 int ReadSettingsLines(LineReader& r, TUD& s, std::string_view code) {
-    const bool phrase = IsPhraseCode(code);
+    const bool phrase = IsPhraseFile(code);
     // Line 1: the version of the release that wrote the file.
     const int versionLine = r.nextLineNumber();
     const std::string& versionText = r.next();

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "store/file_traits.h"
 #include "util/date_time.h"
 
 namespace veltara {
@@ -85,7 +86,8 @@ struct SettingsContext {
 };
 
 // Phrase files (TJ, DJ) have their own defaults for the norm and the font.
-bool IsPhraseCode(std::string_view code);
+// Kept for the level-list window; the same as IsPhraseFile (store/file_traits.h).
+inline bool IsPhraseCode(std::string_view code) { return FileTraitsOf(code).phraseFile; }
 
 // Puts settings into their defaults. full: no settings file exists yet (also
 // draws SpecialStar and Galaxy, sets the skin and the version and marks the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "store/file_traits.h"
 #include "store/learning_file.h"
 #include "store/tango.h"
 
@@ -50,7 +51,6 @@ std::string ToU8(std::u32string_view s) {
     return out;
 }
 
-bool IsPhraseFile(std::string_view code) { return code == "TJ" || code == "DJ"; }
 
 namespace {
 

@@ -11,12 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "store/file_traits.h"  // IsPhraseFile: phrase files have their own answer form and variants
+
 namespace veltara {
 
 struct TTango;
-
-// Phrase files ("TJ", "DJ") have their own answer form and variants.
-bool IsPhraseFile(std::string_view code);
 
 // The text to type for a word. forTyping false gives the form handed to the
 // voice (placeholders A, B and C quoted).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "store/file_traits.h"
 #include "store/learning_file.h"
 #include "store/tango.h"
 #include "study/question_rules.h"
@@ -246,7 +247,7 @@ RelatedNode BuildRelatedTree(const WordTable& table, int w, const std::string& c
             if (std::find(ms.begin(), ms.end(), meaning) != ms.end()) add(category("同義"), c);
         }
     }
-    if (code == "IT") {
+    if (FileTraitsOf(code).relatedByAffix) {
         for (int c = 1; c <= total; ++c) {
             if (c != w && !cur.LinkKey3.empty() && table[c].LinkKey3 == cur.LinkKey3) add(category("接頭辞"), c);
         }
