@@ -4,13 +4,12 @@
 #include <array>
 #include <string>
 
+#include "study/scheduling.h"  // LevelCounts
+
 namespace veltara {
 
 struct TUD;
 
-// Level counts of a file: index 0..12 for the levels, 13 for level 99.
-using LevelCounts = std::array<int, 14>;
-inline constexpr int kLevel99Index = 13;
 
 // The values the status window works from (a snapshot of the open file).
 struct StatisticsInput {

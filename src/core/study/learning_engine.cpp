@@ -137,7 +137,7 @@ void LearningEngine::pushRotation(int w) {
 
 void LearningEngine::pushStage2(int w) {
     const WordState& s = word(w);
-    if (s.level < 6 || s.level > kMaxLevel || s.nextDate == kNoDate) return;
+    if (s.level < kFirstStage2Level || s.level > kMaxLevel || s.nextDate == kNoDate) return;
     heapPush(stage2_, {s.nextDate, w, gen_[static_cast<size_t>(w)]});
 }
 
@@ -208,7 +208,7 @@ int LearningEngine::nextQuestionWord(bool startOfFile, QuestionFlags& flags, int
         if (!startOfFile) {
             due_.pop_front();
             --inDue_[static_cast<size_t>(result)];
-            if (word(result).level <= 5) {
+            if (word(result).level <= kLastStage1Level) {
                 setNextCount(result, 1);
             }
             changed(result);
@@ -236,129 +236,31 @@ LearningEngine::AnswerOutcome LearningEngine::applyAnswer(int w, bool correct, Q
     AnswerOutcome out;
     if (flags.random) return out;
     materialize(w);
-    WordState& s = mut(w);
-    if (correct) {
-        if (s.stage != 3 && s.level != kMaxLevel) {
-            if (s.level == 0) {
-                setLevel(w, flags.again ? 1 : levelUpOnFirst);
-            } else {
-                setLevel(w, s.level + 1);
+    const AnswerChange change = AnswerRule(word(w), correct, flags, levelUpOnFirst, day_);
+    // The level and the lapse go through their setters, which keep the level
+    // counts, the new-word bitmap and the lapsed list; the counter's clock was
+    // restarted by materialize.
+    setLevel(w, change.state.level);
+    setLapsed(w, change.state.lapsed);
+    mut(w) = change.state;
+    if (sink_) {
+        for (int i = 0; i < change.opCount; ++i) {
+            const HistoryOp& op = change.ops[static_cast<size_t>(i)];
+            switch (op.kind) {
+                case HistoryOp::Kind::CountEntry: sink_->countEntry(w, op.k, op.value, op.level); break;
+                case HistoryOp::Kind::CountRemoveLast: sink_->countRemoveLast(w); break;
+                case HistoryOp::Kind::CountClear: sink_->countClear(w); break;
+                case HistoryOp::Kind::DateEntry:
+                    sink_->dateEntry(w, op.k, op.value, op.level, op.replaceLastText);
+                    break;
+                case HistoryOp::Kind::DateRemoveLast: sink_->dateRemoveLast(w); break;
             }
-        }
-        if (s.stage == 1 && s.level >= 6) {
-            clearCountHistory(w);
-            out.reachedStage2 = true;
-        }
-        if (flags.again) {
-            // The answer after a wrong one replaces the entry the wrong one wrote.
-            if (s.stage != 3) {
-                if (s.level > 5) {
-                    if (s.dateEntries > 0) {
-                        --s.dateEntries;
-                        s.lastTextDate = kNoDate;
-                        if (sink_) sink_->dateRemoveLast(w);
-                    }
-                } else if (s.countEntries > 0) {
-                    --s.countEntries;
-                    if (sink_) sink_->countRemoveLast(w);
-                }
-            }
-            recordAnswer(w);
-        } else {
-            if (s.level < 6) {
-                s.countLength = std::min(s.countLength + 1, kHistoryEntries);
-            } else if (s.stage != 3) {
-                s.dateLength = std::min(s.dateLength + 1, kHistoryEntries);
-            }
-            recordAnswer(w);
-        }
-    } else if (s.level != 0 && !flags.again) {
-        if (s.stage == 3) {
-            recordAnswer(w);
-        } else {
-            if (s.level == 6) {
-                flags.level6Note = true;
-            } else if (s.level != 1) {
-                setLevel(w, s.level - 1);
-            }
-            if (s.level < 6) {
-                s.countLength = std::min(s.countLength + 1, kHistoryEntries);
-            } else {
-                s.dateLength = std::min(s.dateLength + 1, kHistoryEntries);
-            }
-            recordAnswer(w);
         }
     }
+    if (change.level6Note) flags.level6Note = true;
     changed(w);
+    out.reachedStage2 = change.reachedStage2;
     return out;
-}
-
-void LearningEngine::recordAnswer(int w) {
-    WordState& s = mut(w);
-    if (s.level < 6) {
-        s.stage = 1;
-    } else if (s.stage != 3) {
-        s.stage = 2;
-    }
-    if (s.stage == 1) {
-        if (s.countEntries == 0) {
-            setNextCount(w, 1);
-            s.countLength = 1;
-        }
-        const int k = std::max(1, s.countLength);
-        auto entry = [&](int i, int32_t& mark, int32_t& level) {
-            mark = 0;
-            level = 0;
-            if (i == s.lastCountIndex) {
-                mark = s.lastCountMark;
-                level = s.lastCountLevel;
-            } else if (i == s.lastCountIndex - 1) {
-                mark = s.prevCountMark;
-                level = s.prevCountLevel;
-            }
-        };
-        int32_t prevMark = 0, prevLevel = 0;
-        entry(k - 1, prevMark, prevLevel);
-        // Marks from a record file are any numbers; one past every real mark
-        // only lapses the word, it never wraps round to a small one.
-        const int64_t mark = k == 1 ? 0 : int64_t{prevMark} + IntervalOf(prevLevel);
-        const int32_t storedMark = static_cast<int32_t>(std::clamp<int64_t>(
-            mark, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-        s.prevCountMark = prevMark;
-        s.prevCountLevel = prevLevel;
-        s.lastCountIndex = k;
-        s.lastCountMark = storedMark;
-        s.lastCountLevel = s.level;
-        ++s.countEntries;
-        if (sink_) sink_->countEntry(w, k, storedMark, s.level);
-        setLapsed(w, mark + IntervalOf(s.level) >= kStage1Limit);
-    } else if (s.stage == 2) {
-        if (s.dateEntries == 0) s.dateLength = 1;
-        s.nextDate = day_.now + IntervalOf(s.level);
-        const int k = std::max(1, s.dateLength);
-        if (k == 1) s.firstDate = day_.today;
-        s.lastDate = day_.today;
-        s.lastDateLevel = s.level;
-        const bool replace = s.dateEntries > 0 && s.lastTextDate == day_.today;
-        if (!replace) {
-            ++s.dateEntries;
-            s.lastTextDate = day_.today;
-        }
-        if (sink_) sink_->dateEntry(w, k, day_.today, s.level, replace);
-    } else {
-        s.nextDate = day_.now + 2 * IntervalOf(s.level);
-    }
-}
-
-void LearningEngine::clearCountHistory(int w) {
-    WordState& s = mut(w);
-    s.countLength = 0;
-    s.countEntries = 0;
-    s.lastCountIndex = s.lastCountMark = s.lastCountLevel = 0;
-    s.prevCountMark = s.prevCountLevel = 0;
-    setNextCount(w, 0);
-    s.lapsed = false;
-    if (sink_) sink_->countClear(w);
 }
 
 void LearningEngine::promoteToStage3(int w) {

@@ -16,31 +16,15 @@
 // order (due words appended in word order at each choice) is unchanged, which
 // the reference implementation in bench/ checks.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <vector>
 
-#include "progress/statistics.h"
+#include "study/answer_rule.h"
 #include "study/scheduling.h"
 
 namespace veltara {
-
-// "today" is the program's today (the date written into stage-2 histories);
-// "now" is the current date (due tests and new due dates). Both include the
-// day offset that only the goal simulation advances.
-struct DayContext {
-    int32_t today = 0;
-    int32_t now = 0;
-};
-
-// Per-question flags shared by question choice, judging and the learning panel.
-struct QuestionFlags {
-    bool again = false;          // the word is asked again after a wrong answer
-    bool previousAgain = false;  // `again` as it was before the last judging
-    bool newWord = false;        // asked for the first time
-    bool random = false;         // a random question: answers change no record
-    bool level6Note = false;     // a wrong answer kept a level-6 word at 6
-};
 
 enum class Verdict { None, Stage1Failed, Passed, Stage2Failed, Lapsed };
 
@@ -79,7 +63,8 @@ public:
     struct AnswerOutcome {
         bool reachedStage2 = false;  // plays "MASTER" instead of "CORRECT"
     };
-    // The record update of a judged answer (nothing for a random question).
+    // The record update of a judged answer (nothing for a random question):
+    // AnswerRule decides, the engine stores the result and re-indexes the word.
     AnswerOutcome applyAnswer(int w, bool correct, QuestionFlags& flags, int levelUpOnFirst);
     void countAsked(int w) { ++words_[static_cast<size_t>(w)].askedCount; }
     void countWrong(int w) { ++words_[static_cast<size_t>(w)].wrongCount; }
@@ -132,8 +117,6 @@ private:
     void pushStage2(int w);
     void pushVerdict(int w);
     void appendDue(int w);
-    void recordAnswer(int w);
-    void clearCountHistory(int w);
     void promoteToStage3(int w);
     static int levelIndex(int level);
 

@@ -8,6 +8,7 @@
 // the two histories. The full history texts live in the word table (TTango);
 // the engine reports every history change to a HistorySink so the table can
 // follow, and the goal simulation runs on bare WordStates without one.
+#include <array>
 #include <cstdint>
 #include <limits>
 
@@ -16,9 +17,17 @@ namespace veltara {
 inline constexpr int32_t kNoDate = std::numeric_limits<int32_t>::min();
 inline constexpr int kExcludedLevel = 99;
 inline constexpr int kMaxLevel = 12;
+// The stage boundary: levels 1-5 are spaced by questions (stage 1), levels
+// 6-12 by days (stage 2, and stage 3 once mastered).
+inline constexpr int kLastStage1Level = 5;
+inline constexpr int kFirstStage2Level = 6;
 inline constexpr int kStage1Limit = 1600;      // on the stage-1 mark scale
 inline constexpr int kStage2VerdictDays = 800;  // after the first stage-2 entry
 inline constexpr int kPassLevel = 10;
+// Level counts of a file: index 0..12 for the levels, 13 for level 99.
+using LevelCounts = std::array<int, 14>;
+inline constexpr int kLevel99Index = 13;
+
 // In-memory history entries (a stage-1 history can reach 100 entries; the
 // record file holds 99).
 inline constexpr int kHistoryEntries = 100;
