@@ -1,0 +1,479 @@
+#include "content/english_lexicon.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "content/dictionary_article.h"
+#include "content/gloss_cleaning.h"
+#include "content/pronunciation_notation.h"
+#include "content/utf8_text.h"
+
+namespace veltara::content::lexicon {
+
+bool isContentPos(std::string_view pos) {
+    return pos == "n" || pos == "v" || pos == "adj" || pos == "adv";
+}
+
+bool isFunctionPos(std::string_view pos) {
+    return pos == "pronoun" || pos == "preposition" || pos == "conjunction" ||
+           pos == "determiner" || pos == "article" || pos == "particle" || pos == "postposition";
+}
+
+// The letter put in front of each meaning. The meaning markup drops a leading
+// ASCII letter, so it never shows, but it keeps a meaning that starts with a
+// Latin letter ("Tシャツ") intact. Italian meanings reserve m, s, o and f for
+// labels, which these letters avoid.
+std::string posLetter(std::string_view pos) {
+    if (pos == "n") return "n";
+    if (pos == "v") return "v";
+    if (pos == "adj") return "a";
+    if (pos == "adv") return "d";
+    return "x";
+}
+
+// Function words, auxiliaries, contractions' pieces and fillers of spoken
+// English: frequent, but not vocabulary to be drilled.
+const std::unordered_set<std::string>& stopWords() {
+    static const std::unordered_set<std::string> words{
+        "the", "a", "an", "and", "or", "but", "if", "of", "to", "in", "on", "at", "by", "for",
+        "with", "from", "as", "be", "am", "is", "are", "was", "were", "been", "being", "have",
+        "has", "had", "do", "does", "did", "done", "will", "would", "shall", "should", "can",
+        "could", "may", "might", "must", "i", "you", "he", "she", "it", "we", "they", "me",
+        "him", "her", "us", "them", "my", "your", "his", "its", "our", "their", "mine", "yours",
+        "hers", "ours", "theirs", "this", "that", "these", "those", "there", "here", "what",
+        "who", "whom", "whose", "which", "when", "where", "why", "how", "not", "no", "yes", "so",
+        "than", "then", "too", "very", "just", "all", "any", "some", "each", "every", "both",
+        "either", "neither", "one", "ok", "okay", "oh", "yeah", "hey", "uh", "um", "hmm", "gonna",
+        "wanna", "gotta", "ain", "don", "didn", "doesn", "isn", "wasn", "couldn", "wouldn",
+        "shouldn", "won", "ll", "ve", "re", "mr", "mrs", "ms", "hello", "hi", "bye", "yes",
+        "nope", "yep", "huh", "wow", "ah", "whoa", "ha", "la", "da", "na", "ya", "yo", "ooh",
+        "ow", "aw", "eh", "shh", "uh-huh", "mm", "nah", "hmm", "ma", "pa", "id", "ex", "vs", "em",
+        "el", "en", "gee", "kay", "takin", "woke", "ya", "ok", "haven", "hadn", "aren", "weren",
+        "mustn", "needn", "shan", "mightn"};
+    return words;
+}
+
+// Not for a vocabulary course, however often films say them.
+const std::unordered_set<std::string>& unsuitableWords() {
+    static const std::unordered_set<std::string> words{
+        "fuck", "fucking", "fucked", "fucker", "shit", "damn", "hell", "ass", "asshole", "bitch",
+        "crap", "bastard", "dick", "pussy", "whore", "slut", "cock", "cunt", "nigger", "nigga",
+        "fag", "faggot", "retard", "piss", "bullshit", "goddamn", "jerk", "boobs", "tits",
+        "motherfucker", "dumbass", "screw", "prick", "twat", "wanker", "homo", "dyke", "queer",
+        "douche", "hooker", "booze", "bloody", "sucker", "butt", "arse", "pimp", "jackass", "tit"};
+    return words;
+}
+
+// Articles and particles the Italian data files under other parts of speech.
+const std::set<std::string, std::less<>>& italianStopWords() {
+    static const std::set<std::string, std::less<>> words{
+        "un", "una", "uno", "il", "lo", "la", "le", "gli", "del", "della", "dei", "delle",
+        "non", "ne", "ci", "si", "che", "chi", "cui", "di", "da", "in", "con", "su", "per", "tra", "fra"};
+    return words;
+}
+
+// Compounds of the worst words ("shithead") are as unsuitable as the words.
+bool containsProfanity(std::string_view w) {
+    static const std::array<std::string_view, 13> stems{
+        "fuck", "shit", "cunt", "bitch", "whore", "nigg", "asshole", "faggot", "slut",
+        "bastard", "wank", "dickhead", "pussy"};
+    for (auto stem : stems)
+        if (w.find(stem) != std::string_view::npos) return true;
+    return false;
+}
+
+bool isPlainLowerWord(std::string_view w) {
+    if (w.size() < 2) return false;
+    for (char c : w)
+        if (c < 'a' || c > 'z') return false;
+    return true;
+}
+
+bool isItalianWord(std::string_view w) {
+    const std::u32string s = DecodeUtf8(w);
+    if (s.size() < 2) return false;
+    for (char32_t c : s) {
+        if (c >= U'a' && c <= U'z') continue;
+        if (c == U'à' || c == U'è' || c == U'é' || c == U'ì' || c == U'ò' || c == U'ù' || c == U'í' ||
+            c == U'ó' || c == U'ú')
+            continue;
+        return false;
+    }
+    return true;
+}
+
+Lexicon buildLexicon(const DictdDictionary& dict, bool japanese) {
+    Lexicon lex;
+    std::set<size_t> seenOffsets;
+    for (const auto& ie : dict.entries()) {
+        if (ie.headword.rfind("00database", 0) == 0 || ie.headword.rfind("00-database", 0) == 0)
+            continue;
+        if (!seenOffsets.insert(ie.offset).second) continue;
+        DictionaryArticle a = ParseDictionaryArticle(dict.article(ie));
+        if (a.headword.empty()) continue;
+        LexEntry e{a.headword, a.partOfSpeech, a.broadIpa, {}};
+        for (const auto& s : a.senses) {
+            if (IsMarginalDefinition(s.definition)) continue;
+            LexSense ls;
+            // Another definition sharing the translations adds less than
+            // another sense giving the same meaning.
+            ls.weight = 1.0 + 0.5 * (std::max(1, s.definitions) - 1);
+            // A sense introduced by a label ("(informal) ...", "(word to
+            // introduce a point)") is a special use, not the word's core.
+            if (!s.definition.empty() && s.definition.front() == '(') ls.weight *= 0.5;
+            if (japanese) {
+                std::string def = s.definition;
+                std::replace(def.begin(), def.end(), ';', ',');
+                for (const auto& part : Split(def, ",")) {
+                    const std::string h = EdictDictionary::GlossHead(part);
+                    if (!h.empty() && Split(h, " ").size() <= 3)
+                        ls.definitionHeads.push_back(h);
+                }
+            }
+            for (const auto& t : s.translations) {
+                std::optional<std::string> g;
+                if (japanese)
+                    g = CleanJapaneseGloss(t);
+                else
+                    g = Trim(t);
+                if (g && !g->empty() &&
+                    std::find(ls.glosses.begin(), ls.glosses.end(), *g) == ls.glosses.end())
+                    ls.glosses.push_back(*g);
+            }
+            if (!ls.glosses.empty()) e.senses.push_back(std::move(ls));
+        }
+        lex[a.headword].push_back(std::move(e));
+    }
+    return lex;
+}
+
+// How many headwords of the whole dictionary use each meaning: a meaning
+// many words share is an everyday Japanese word, a rare one often a curiosity.
+std::unordered_map<std::string, int> glossCommonness(const Lexicon& lex) {
+    std::unordered_map<std::string, int> counts;
+    for (const auto& [head, entries] : lex) {
+        std::set<std::string> seen;
+        for (const auto& e : entries)
+            for (const auto& s : e.senses)
+                for (const auto& g : s.glosses)
+                    if (seen.insert(g).second) ++counts[g];
+    }
+    return counts;
+}
+
+// Confirmed meanings that make a word's unconfirmed oddities superfluous.
+constexpr size_t kConfirmedEnough = 3;
+
+bool isKatakana(std::string_view text) {
+    for (char32_t c : DecodeUtf8(text))
+        if (!(c >= 0x30A0 && c <= 0x30FF)) return false;
+    return !text.empty();
+}
+
+// Ranking classes of a meaning: an everyday Japanese word EDICT gives for the
+// English word first, then meanings EDICT lists or does not know, last the
+// ones EDICT knows only as something else (get -> 脱ぐ, "to take off").
+int supportClass(EdictSupport s) {
+    switch (s) {
+        case EdictSupport::Primary:
+        case EdictSupport::Common: return 2;
+        case EdictSupport::Contradicted: return 0;
+        default: return 1;
+    }
+}
+
+// The meanings of one entry, best first: a meaning given for more senses
+// (weighted by the definitions each serves) first, then the more common
+// Japanese word, then the shorter one.
+std::vector<RankedMeaning> rankEntryMeanings(const LexEntry& entry, const std::vector<const LexEntry*>& all,
+                                             const std::unordered_map<std::string, int>& commonness,
+                                             const MeaningCheck* check) {
+    struct Score {
+        double senses = 0;
+        size_t first = 0;
+    };
+    std::map<std::string, Score> scores;
+    size_t order = 0;
+    for (const auto& s : entry.senses)
+        for (const auto& g : s.glosses) {
+            auto [it, inserted] = scores.try_emplace(g);
+            if (inserted) it->second.first = order++;
+            it->second.senses += s.weight;
+        }
+    // A meaning the word's other parts of speech share is central to it
+    // ("right": 右 as adjective, adverb and noun).
+    for (auto& [g, score] : scores)
+        for (const LexEntry* other : all) {
+            if (other == &entry) continue;
+            bool has = false;
+            for (const auto& s : other->senses)
+                has = has || std::find(s.glosses.begin(), s.glosses.end(), g) != s.glosses.end();
+            if (has) score.senses += 0.5;
+        }
+    std::vector<std::pair<std::string, Score>> list(scores.begin(), scores.end());
+    auto common = [&](const std::string& g) {
+        auto it = commonness.find(g);
+        return it == commonness.end() ? 0 : it->second;
+    };
+    std::map<std::string, EdictSupport> support;
+    for (const auto& [g, score] : list) {
+        if (!check) {
+            support[g] = EdictSupport::Unknown;
+            continue;
+        }
+        std::set<std::string> definitionHeads;
+        for (const auto& s : entry.senses)
+            if (std::find(s.glosses.begin(), s.glosses.end(), g) != s.glosses.end())
+                definitionHeads.insert(s.definitionHeads.begin(), s.definitionHeads.end());
+        support[g] = check->support(g, entry.pos, definitionHeads);
+    }
+    // A katakana loanword of the English word ("night": ナイト) is
+    // confirmed by EDICT but is the last thing a learner needs.
+    for (auto& [g, sup] : support)
+        if (sup > EdictSupport::Listed && isKatakana(g)) sup = EdictSupport::Listed;
+    // ... and comes after the other meanings EDICT does not contradict.
+    auto loan = [&](const std::string& g) { return isKatakana(g) && support[g] >= EdictSupport::Qualified; };
+    std::sort(list.begin(), list.end(), [&](const auto& a, const auto& b) {
+        const int sa = supportClass(support[a.first]), sb = supportClass(support[b.first]);
+        if (sa != sb) return sa > sb;
+        if (loan(a.first) != loan(b.first)) return !loan(a.first);
+        if (a.second.senses != b.second.senses) return a.second.senses > b.second.senses;
+        if (support[a.first] != support[b.first]) return support[a.first] > support[b.first];
+        const int ca = common(a.first), cb = common(b.first);
+        if (ca != cb) return ca > cb;
+        const size_t la = DecodeUtf8(a.first).size(), lb = DecodeUtf8(b.first).size();
+        if (la != lb) return la < lb;
+        return a.second.first < b.second.first;
+    });
+    std::vector<RankedMeaning> out;
+    for (auto& [g, s] : list) out.push_back(RankedMeaning{g, entry.pos, s.senses, common(g), support[g]});
+    // Everyday Japanese words EDICT gives for the English word that the
+    // English data misses ("doctor": 医者, where it only has 博士). They
+    // follow the confirmed meanings the data has, unless none of those is a
+    // word EDICT glosses first as this one: "get" has 成る, 受ける (each
+    // from one sense), but 得る ("to get") is the word to learn first.
+    if (check && check->edict && check->english.size() == 1) {
+        std::set<std::string> known;
+        for (const LexEntry* e : all)
+            for (const auto& s : e->senses) known.insert(s.glosses.begin(), s.glosses.end());
+        bool hasPrimary = false;
+        for (const auto& m : out) hasPrimary = hasPrimary || (m.support == EdictSupport::Primary && !isKatakana(m.text));
+        size_t added = 0;
+        for (const auto& m : check->edict->CommonWordsFor(check->english.front(), entry.pos)) {
+            if (added >= 2) break;
+            if (known.count(m)) continue;
+            const EdictSupport sup = check->edict->Support(m, check->english.front(), entry.pos);
+            size_t at = 0;
+            while (at < out.size() && supportClass(out[at].support) == 2 &&
+                   (hasPrimary || sup != EdictSupport::Primary || out[at].score > 1))
+                ++at;
+            at += added;
+            if (at > out.size()) at = out.size();
+            out.insert(out.begin() + static_cast<long>(at), RankedMeaning{m, entry.pos, 1, common(m), sup});
+            ++added;
+        }
+    }
+    // Once enough meanings are confirmed, the ones EDICT knows only as
+    // something else are noise.
+    size_t confirmed = 0;
+    for (const auto& m : out) confirmed += m.support != EdictSupport::Contradicted ? 1 : 0;
+    if (confirmed >= kConfirmedEnough)
+        out.erase(std::remove_if(out.begin(), out.end(),
+                                 [](const RankedMeaning& m) { return m.support == EdictSupport::Contradicted; }),
+                  out.end());
+    return out;
+}
+
+// The meanings of a word's entries (main part of speech first): the main
+// entry's best meanings, then the best of each other part of speech, so that
+// "drink" shows the verb as well as the noun. No meaning twice.
+std::vector<RankedMeaning> rankMeanings(const std::vector<const LexEntry*>& entries,
+                                        const std::unordered_map<std::string, int>& commonness,
+                                        size_t limit, const MeaningCheck* check) {
+    std::vector<std::vector<RankedMeaning>> perEntry;
+    for (const LexEntry* e : entries) perEntry.push_back(rankEntryMeanings(*e, entries, commonness, check));
+    // The part of speech whose best meaning is best supported leads ("name":
+    // 名前 given by two senses of the noun); on a tie the more everyday
+    // meaning ("water": 水 before the verb's 水をやる).
+    std::stable_sort(perEntry.begin(), perEntry.end(), [](const auto& a, const auto& b) {
+        if (a.empty() || b.empty()) return !a.empty() && b.empty();
+        const int sa = supportClass(a.front().support), sb = supportClass(b.front().support);
+        if (sa != sb) return sa > sb;
+        // A part of speech that offers only a loanword ("real": レアル, the
+        // coin) does not lead.
+        const bool la = isKatakana(a.front().text), lb = isKatakana(b.front().text);
+        if (la != lb) return lb;
+        if (a.front().score != b.front().score) return a.front().score > b.front().score;
+        return a.front().common > b.front().common;
+    });
+    std::vector<RankedMeaning> out;
+    std::set<std::string> seen;
+    auto take = [&](const RankedMeaning& m) {
+        if (out.size() < limit && seen.insert(m.text).second) out.push_back(m);
+    };
+    if (perEntry.empty()) return out;
+    // Room kept for one meaning of each further part of speech.
+    const size_t others = std::min(perEntry.size() - 1, limit > 1 ? limit - 2 : 0);
+    const size_t mainShare = limit - others;
+    // Meanings EDICT contradicts only fill what is left at the end.
+    auto doubtful = [](const RankedMeaning& m) { return m.support == EdictSupport::Contradicted; };
+    for (const auto& m : perEntry[0]) {
+        if (out.size() >= mainShare) break;
+        if (!doubtful(m)) take(m);
+    }
+    for (size_t k = 1; k < perEntry.size(); ++k)
+        for (const auto& m : perEntry[k])
+            if (!seen.count(m.text) && !doubtful(m)) {
+                take(m);
+                break;
+            }
+    for (const auto& list : perEntry)
+        for (const auto& m : list)
+            if (!doubtful(m)) take(m);
+    for (const auto& list : perEntry)
+        for (const auto& m : list) take(m);
+    // いく beside 行く is the same word twice.
+    if (check && check->edict) {
+        std::vector<RankedMeaning> distinct;
+        for (const auto& m : out) {
+            bool reading = false;
+            for (const auto& other : out)
+                reading = reading || (&other != &m && check->edict->IsReadingOf(m.text, other.text));
+            if (!reading) distinct.push_back(m);
+        }
+        out = std::move(distinct);
+    }
+    return out;
+}
+
+std::vector<const LexEntry*> contentEntries(const Lexicon& lex, std::string_view word) {
+    std::vector<const LexEntry*> out;
+    auto it = lex.find(word);
+    if (it == lex.end()) return out;
+    for (const auto& e : it->second)
+        if (isContentPos(e.pos) && !e.senses.empty()) out.push_back(&e);
+    // The part of speech with the most senses leads.
+    std::stable_sort(out.begin(), out.end(), [](const LexEntry* a, const LexEntry* b) {
+        return a->senses.size() > b->senses.size();
+    });
+    return out;
+}
+
+bool hasFunctionUse(const Lexicon& lex, std::string_view word) {
+    auto it = lex.find(word);
+    if (it == lex.end()) return false;
+    for (const auto& e : it->second)
+        if (isFunctionPos(e.pos)) return true;
+    return false;
+}
+
+std::set<std::string> allGlosses(const std::vector<const LexEntry*>& entries) {
+    std::set<std::string> out;
+    for (const LexEntry* e : entries)
+        for (const auto& s : e->senses)
+            for (const auto& g : s.glosses) out.insert(g);
+    return out;
+}
+
+bool hasPos(const std::vector<const LexEntry*>& entries, std::string_view pos) {
+    for (const LexEntry* e : entries)
+        if (e->pos == pos) return true;
+    return false;
+}
+
+// Kanji too general to show that two words are related.
+bool isGenericKanji(char32_t c) {
+    static const std::u32string generic = U"的性者人化不無非事物家手方子一大小中気出上下";
+    return generic.find(c) != std::u32string::npos;
+}
+
+// Meanings that show two words belong together: a shared specific kanji, or
+// a kana meaning of one (less its last character) inside a meaning of the other.
+bool meaningsRelated(const std::set<std::string>& a, const std::set<std::string>& b) {
+    std::set<char32_t> kanjiA;
+    for (const auto& g : a)
+        for (char32_t c : DecodeUtf8(g))
+            if (IsKanji(c) && !isGenericKanji(c)) kanjiA.insert(c);
+    for (const auto& g : b)
+        for (char32_t c : DecodeUtf8(g))
+            if (kanjiA.count(c)) return true;
+    for (const auto& ga : a) {
+        const std::u32string sa = DecodeUtf8(ga);
+        if (sa.size() < 3) continue;
+        const std::string stem = EncodeUtf8(sa.substr(0, sa.size() - 1));
+        for (const auto& gb : b)
+            if (gb.find(stem) != std::string::npos) return true;
+    }
+    for (const auto& gb : b) {
+        const std::u32string sb = DecodeUtf8(gb);
+        if (sb.size() < 3) continue;
+        const std::string stem = EncodeUtf8(sb.substr(0, sb.size() - 1));
+        for (const auto& ga : a)
+            if (ga.find(stem) != std::string::npos) return true;
+    }
+    return false;
+}
+
+bool endsWith(std::string_view s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool isVowelLetter(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; }
+
+// Stems a suffix may have been added to: as is, with the silent e back, with
+// y for i, and with a doubled final consonant undone.
+std::vector<std::string> stemVariants(const std::string& stem) {
+    std::vector<std::string> out;
+    if (stem.size() < 2) return out;
+    out.push_back(stem);
+    out.push_back(stem + "e");
+    if (stem.back() == 'i') out.push_back(stem.substr(0, stem.size() - 1) + "y");
+    if (stem.size() >= 3 && stem.back() == stem[stem.size() - 2] && !isVowelLetter(stem.back()))
+        out.push_back(stem.substr(0, stem.size() - 1));
+    return out;
+}
+
+// The base of an inflected form (plural, third person, past, -ing,
+// comparative): "years" -> "year", "stopped" -> "stop".
+std::vector<std::string> inflectionBases(const std::string& w) {
+    std::vector<std::string> out;
+    auto add = [&](const std::vector<std::string>& v) { out.insert(out.end(), v.begin(), v.end()); };
+    if (endsWith(w, "ies")) out.push_back(w.substr(0, w.size() - 3) + "y");
+    if (endsWith(w, "es")) out.push_back(w.substr(0, w.size() - 2));
+    if (endsWith(w, "s") && !endsWith(w, "ss") && !endsWith(w, "us") && !endsWith(w, "is"))
+        out.push_back(w.substr(0, w.size() - 1));
+    if (endsWith(w, "ed")) add(stemVariants(w.substr(0, w.size() - 2)));
+    if (endsWith(w, "ing")) add(stemVariants(w.substr(0, w.size() - 3)));
+    if (endsWith(w, "er")) add(stemVariants(w.substr(0, w.size() - 2)));
+    if (endsWith(w, "est")) add(stemVariants(w.substr(0, w.size() - 3)));
+    return out;
+}
+
+const std::vector<Derivation>& derivations() {
+    static const std::vector<Derivation> list{
+        {"ness"}, {"ly"}, {"ment"}, {"ful"}, {"less"}, {"ation"}, {"ion"}, {"ity"}, {"ility"},
+        {"al"}, {"able"}, {"ible"}, {"ize"}, {"ise"}, {"ist"}, {"ous"}, {"ive"}, {"ance"},
+        {"ence"}, {"y", false, false, true}, {"er", false, true}, {"or", false, true}, {"ship"}, {"hood"},
+        {"un", true}, {"dis", true}, {"in", true}, {"im", true}, {"ir", true}, {"il", true},
+        {"re", true}, {"mis", true}, {"non", true}};
+    return list;
+}
+
+bool namesAgent(const std::set<std::string>& glosses) {
+    static const std::u32string marks = U"者人手家師員機器屋";
+    for (const auto& g : glosses)
+        for (char32_t c : DecodeUtf8(g))
+            if (marks.find(c) != std::u32string::npos) return true;
+    return false;
+}
+
+void setMeanings(LearningEntry& entry, const std::vector<RankedMeaning>& meanings) {
+    entry.meanings.clear();
+    for (const auto& m : meanings) entry.meanings.push_back(posLetter(m.pos) + m.text);
+}
+
+}  // namespace veltara::content::lexicon

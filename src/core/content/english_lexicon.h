@@ -1,0 +1,251 @@
+#pragma once
+// The English-Japanese lexicon the word-list builders share: the dictionary's
+// entries by headword, the word filters, the ranking of meanings (checked
+// against EDICT) and the derivations between words. Internal to the builders
+// in word_lists.cpp, word_list_phrases.cpp and word_list_italian.cpp.
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "content/dictionary_article.h"
+#include "content/pronunciation_notation.h"
+#include "content/utf8_text.h"
+#include "content/word_lists.h"
+
+namespace veltara::content::lexicon {
+
+struct LexSense {
+    std::vector<std::string> glosses;
+    // The English definition's parts ("to wish for, desire" -> "wish for",
+    // "desire"): what EDICT may call these translations instead.
+    std::vector<std::string> definitionHeads;
+    double weight = 1;  // definitions served by this sense's translations
+};
+
+struct LexEntry {
+    std::string headword;
+    std::string pos;
+    std::vector<std::string> ipa;
+    std::vector<LexSense> senses;
+};
+
+using Lexicon = std::map<std::string, std::vector<LexEntry>, std::less<>>;
+
+struct RankedMeaning {
+    std::string text;
+    std::string pos;
+    double score = 0;  // weighted senses giving it
+    int common = 0;    // headwords of the dictionary giving it
+    EdictSupport support = EdictSupport::Unknown;
+};
+
+// What the Japanese-English dictionary says about the meanings of the
+// English words given (one word, or an Italian word's translations).
+struct MeaningCheck {
+    const EdictDictionary* edict = nullptr;
+    std::vector<std::string> english;
+
+    // definitionHeads: the definitions of the senses that gave the meaning;
+    // a meaning EDICT glosses as one of them is not contradicted ("want":
+    // 望む is "to desire" in EDICT, and the sense reads "to wish for, desire").
+    EdictSupport support(const std::string& japanese, const std::string& pos,
+                         const std::set<std::string>& definitionHeads = {}) const {
+        if (!edict || english.empty()) return EdictSupport::Unknown;
+        EdictSupport best = EdictSupport::Contradicted;
+        for (const auto& w : english) best = std::max(best, edict->Support(japanese, w, pos));
+        if (best == EdictSupport::Contradicted)
+            for (const auto& d : definitionHeads)
+                if (edict->Support(japanese, d, pos) >= EdictSupport::Qualified) return EdictSupport::Unknown;
+        return best;
+    }
+};
+
+struct Derivation {
+    std::string suffix;
+    bool prefix = false;
+    bool agent = false;      // -er/-or: the derived word must name a person or device
+    bool adjective = false;  // -y: the derived word must be an adjective ("rainy")
+};
+
+bool isContentPos(std::string_view pos);
+bool isFunctionPos(std::string_view pos);
+std::string posLetter(std::string_view pos);
+const std::unordered_set<std::string>& stopWords();
+const std::unordered_set<std::string>& unsuitableWords();
+const std::set<std::string, std::less<>>& italianStopWords();
+bool containsProfanity(std::string_view w);
+bool isPlainLowerWord(std::string_view w);
+bool isItalianWord(std::string_view w);
+Lexicon buildLexicon(const DictdDictionary& dict, bool japanese);
+std::unordered_map<std::string, int> glossCommonness(const Lexicon& lex);
+bool isKatakana(std::string_view text);
+int supportClass(EdictSupport s);
+std::vector<RankedMeaning> rankEntryMeanings(const LexEntry& entry, const std::vector<const LexEntry*>& all,
+                                             const std::unordered_map<std::string, int>& commonness,
+                                             const MeaningCheck* check);
+std::vector<RankedMeaning> rankMeanings(const std::vector<const LexEntry*>& entries,
+                                        const std::unordered_map<std::string, int>& commonness,
+                                        size_t limit, const MeaningCheck* check = nullptr);
+std::vector<const LexEntry*> contentEntries(const Lexicon& lex, std::string_view word);
+bool hasFunctionUse(const Lexicon& lex, std::string_view word);
+std::set<std::string> allGlosses(const std::vector<const LexEntry*>& entries);
+bool hasPos(const std::vector<const LexEntry*>& entries, std::string_view pos);
+bool isGenericKanji(char32_t c);
+bool meaningsRelated(const std::set<std::string>& a, const std::set<std::string>& b);
+bool endsWith(std::string_view s, std::string_view suffix);
+bool isVowelLetter(char c);
+std::vector<std::string> stemVariants(const std::string& stem);
+std::vector<std::string> inflectionBases(const std::string& w);
+const std::vector<Derivation>& derivations();
+bool namesAgent(const std::set<std::string>& glosses);
+void setMeanings(LearningEntry& entry, const std::vector<RankedMeaning>& meanings);
+
+class EnglishLexicon {
+public:
+    EnglishLexicon(const DictdDictionary& dict, const std::vector<WordCount>& freq,
+                   std::function<std::string(std::string_view)> americanIpa, const EdictDictionary* edict)
+        : lex_(buildLexicon(dict, true)),
+          commonness_(glossCommonness(lex_)),
+          ranks_(freq),
+          americanIpa_(std::move(americanIpa)),
+          edict_(edict) {}
+
+    const EdictDictionary* edict() const { return edict_; }
+
+    // The meanings of entries of the English word w, checked against EDICT.
+    std::vector<RankedMeaning> meanings(const std::vector<const LexEntry*>& entries, const std::string& w,
+                                        size_t limit) const {
+        const MeaningCheck check{edict_, {w}};
+        return rankMeanings(entries, commonness_, limit, &check);
+    }
+    std::vector<RankedMeaning> meanings(const std::string& w, size_t limit) const {
+        return meanings(content(w), w, limit);
+    }
+
+    const Lexicon& lex() const { return lex_; }
+    const FrequencyRanks& ranks() const { return ranks_; }
+    const std::unordered_map<std::string, int>& commonness() const { return commonness_; }
+
+    std::vector<const LexEntry*> content(std::string_view w) const { return contentEntries(lex_, w); }
+
+    // A learnable word: plain lower-case, not a function word, not unsuitable,
+    // with a content meaning, and not merely an inflected form of another
+    // word (a form with meanings of its own, like "building", stays).
+    bool learnable(const std::string& w) const {
+        if (!isPlainLowerWord(w) || stopWords().count(w) || unsuitableWords().count(w) ||
+            containsProfanity(w))
+            return false;
+        if (hasFunctionUse(lex_, w)) return false;
+        const auto entries = content(w);
+        if (entries.empty()) return false;
+        // A name in the films' subtitles ("Henry", "Charlotte") that the
+        // dictionary only knows as a katakana loanword.
+        if (ranks_.capitalized(w)) {
+            bool allKatakana = true;
+            for (const auto& g : allGlosses(entries))
+                for (char32_t ch : DecodeUtf8(g))
+                    if (!(ch >= 0x30A0 && ch <= 0x30FF)) allKatakana = false;
+            if (allKatakana) return false;
+        }
+        if (isInflectedForm(w, entries)) return false;
+        // Two letters are as often an abbreviation or a game's term ("ko",
+        // 劫) as a word: such a word needs an everyday meaning EDICT confirms.
+        if (w.size() <= 2 && edict_) {
+            bool everyday = false;
+            for (const auto& m : meanings(entries, w, 4)) everyday = everyday || m.support >= EdictSupport::Common;
+            return everyday;
+        }
+        return true;
+    }
+
+    bool isInflectedForm(const std::string& w, const std::vector<const LexEntry*>& entries) const {
+        const auto own = allGlosses(entries);
+        for (const std::string& b : inflectionBases(w)) {
+            if (b == w || b.size() < 2) continue;
+            if (stopWords().count(b) && (endsWith(w, "ing") || endsWith(w, "s"))) return true;
+            const auto baseEntries = content(b);
+            if (baseEntries.empty()) continue;
+            const auto base = allGlosses(baseEntries);
+            bool shared = false;
+            for (const auto& g : own)
+                if (base.count(g)) shared = true;
+            if (shared) return true;
+            // A verb form with no other use ("going" as a verb only) is an inflection.
+            const bool verbForm = endsWith(w, "ed") || endsWith(w, "ing");
+            if (verbForm && !hasPos(entries, "n") && !hasPos(entries, "adj") && hasPos(baseEntries, "v"))
+                return true;
+            // A plural is drilled through its singular, even when the
+            // dictionary gives it a meaning of its own ("curtains").
+            if (endsWith(w, "s") && hasPos(baseEntries, "n") && !hasPos(entries, "v") &&
+                !hasPos(entries, "adj"))
+                return true;
+        }
+        return false;
+    }
+
+    // The word a derived form is made from ("happiness" -> "happy"), when the
+    // meanings agree; empty otherwise.
+    std::string derivationBase(const std::string& w) const {
+        const auto entries = content(w);
+        if (entries.empty()) return {};
+        const auto own = allGlosses(entries);
+        for (const Derivation& d : derivations()) {
+            std::vector<std::string> candidates;
+            if (d.prefix) {
+                if (w.size() < d.suffix.size() + 4 || w.compare(0, d.suffix.size(), d.suffix) != 0)
+                    continue;
+                candidates.push_back(w.substr(d.suffix.size()));
+            } else {
+                if (w.size() < d.suffix.size() + 3 || !endsWith(w, d.suffix)) continue;
+                candidates = stemVariants(w.substr(0, w.size() - d.suffix.size()));
+                if (d.suffix == "ility") candidates.push_back(w.substr(0, w.size() - 5) + "le");
+                if (d.suffix == "ance" || d.suffix == "ence") {
+                    const std::string stem = w.substr(0, w.size() - 4);
+                    candidates.push_back(stem + (d.suffix == "ance" ? "ant" : "ent"));
+                }
+                if (d.suffix == "ly" && endsWith(w, "ally")) candidates.push_back(w.substr(0, w.size() - 4));
+            }
+            for (const std::string& b : candidates) {
+                if (b.size() < 3 || b == w || !isPlainLowerWord(b)) continue;
+                const auto baseEntries = content(b);
+                if (baseEntries.empty()) continue;
+                if (d.agent && (!hasPos(baseEntries, "v") || !namesAgent(own))) continue;
+                if (d.adjective && (!hasPos(entries, "adj") || !hasPos(baseEntries, "n"))) continue;
+                if (!meaningsRelated(own, allGlosses(baseEntries))) continue;
+                return b;
+            }
+        }
+        return {};
+    }
+
+    std::string notation(const std::vector<const LexEntry*>& preferred, std::string_view word) const {
+        const std::string reference = americanIpa_ ? americanIpa_(word) : std::string();
+        std::vector<std::string> ipa;
+        for (const LexEntry* e : preferred) ipa.insert(ipa.end(), e->ipa.begin(), e->ipa.end());
+        if (ipa.empty()) {
+            // Another part of speech of the same spelling usually sounds alike.
+            if (auto it = lex_.find(word); it != lex_.end())
+                for (const auto& e : it->second) ipa.insert(ipa.end(), e.ipa.begin(), e.ipa.end());
+        }
+        return BestNotation(ipa, reference);
+    }
+
+private:
+    Lexicon lex_;
+    std::unordered_map<std::string, int> commonness_;
+    FrequencyRanks ranks_;
+    std::function<std::string(std::string_view)> americanIpa_;
+    const EdictDictionary* edict_ = nullptr;
+};
+
+// The list builders besides the English word files.
+std::vector<LearningEntry> buildPhrases(const EnglishLexicon& en, size_t count);
+std::vector<LearningEntry> buildItalian(const WordListSources& src, const EnglishLexicon& en,
+                                        const std::set<std::string>& quoteWords, size_t count);
+
+}  // namespace veltara::content::lexicon

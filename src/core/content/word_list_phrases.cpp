@@ -1,0 +1,146 @@
+#include "content/english_lexicon.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "content/dictionary_article.h"
+#include "content/gloss_cleaning.h"
+#include "content/pronunciation_notation.h"
+#include "content/utf8_text.h"
+
+namespace veltara::content {
+
+std::string PhraseMarkup(const std::string& phrase) {
+    static const std::set<std::string> slots{"someone", "somebody", "something", "one's",
+                                             "oneself", "someone's", "somebody's", "sb", "sth"};
+    std::vector<std::string> words = Split(phrase, " ");
+    // (words[i] = "@" trips a false -Wrestrict of GCC 12 in this file.)
+    for (size_t i = 1; i < words.size(); ++i)
+        if (slots.count(words[i])) words[i].assign(1, '@');
+    return Join(words, " ");
+}
+
+namespace lexicon {
+namespace {
+
+bool isPhraseHeadword(const std::string& h) {
+    if (h.find(' ') == std::string::npos || h.size() > 40) return false;
+    for (char c : h)
+        if (!((c >= 'a' && c <= 'z') || c == ' ' || c == '\'' || c == '-')) return false;
+    return h.find("  ") == std::string::npos;
+}
+
+// Sexual idioms: frequent in film subtitles, but not for a vocabulary course.
+bool isUnsuitablePhrase(const std::string& head, const std::vector<std::string>& words) {
+    static const std::set<std::string, std::less<>> phrases{"make love", "have sex", "get laid",
+                                                           "suck off", "blow job", "sleep with"};
+    if (phrases.count(head)) return true;
+    for (const auto& w : words)
+        if (w == "sex" || w == "sexy" || w == "horny") return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<LearningEntry> buildPhrases(const EnglishLexicon& en, size_t count) {
+    struct Candidate {
+        size_t key;
+        std::string headword;
+    };
+    std::vector<Candidate> candidates;
+    for (const auto& [head, entries] : en.lex()) {
+        if (!isPhraseHeadword(head)) continue;
+        bool noun = false, usable = false;
+        for (const auto& e : entries) {
+            if (e.pos == "pn" || e.pos == "prefix" || e.pos == "suffix" || e.pos == "numeral" ||
+                e.pos == "symbol" || e.senses.empty())
+                continue;
+            usable = true;
+            if (e.pos == "n") noun = true;
+        }
+        if (!usable) continue;
+        const auto words = Split(head, " ");
+        if (words.size() > 7 || isUnsuitablePhrase(head, words)) continue;
+        size_t worst = 0;
+        bool known = true;
+        for (const auto& w : words) {
+            std::string bare = w;
+            if (endsWith(bare, "'s")) bare = bare.substr(0, bare.size() - 2);
+            if (unsuitableWords().count(bare) || containsProfanity(bare)) {
+                known = false;
+                break;
+            }
+            auto r = en.ranks().rank(bare);
+            if (!r) {
+                known = false;
+                break;
+            }
+            worst = std::max(worst, *r);
+        }
+        if (!known) continue;
+        // Compound nouns are vocabulary rather than phrases: they come after
+        // idioms and phrasal verbs of similar words.
+        candidates.push_back({noun ? worst * 4 + 2000 : worst, head});
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
+    // "take a look" and "take a look at" are one phrase with an optional
+    // last word: "take a look (at)".
+    std::map<std::string, std::string> optionalTail;  // shorter phrase -> its extra word
+    std::set<std::string> absorbed;
+    {
+        std::set<std::string> heads;
+        for (const auto& c : candidates) heads.insert(c.headword);
+        for (const auto& h : heads) {
+            const size_t space = h.rfind(' ');
+            if (space == std::string::npos) continue;
+            const std::string shorter = h.substr(0, space);
+            if (shorter.find(' ') == std::string::npos || !heads.count(shorter) || optionalTail.count(shorter))
+                continue;
+            // Only when both say the same thing: "at all" is not "at all costs".
+            std::set<std::string> a, b;
+            for (const auto& e : en.lex().find(shorter)->second)
+                for (const auto& sense : e.senses) a.insert(sense.glosses.begin(), sense.glosses.end());
+            for (const auto& e : en.lex().find(h)->second)
+                for (const auto& sense : e.senses) b.insert(sense.glosses.begin(), sense.glosses.end());
+            bool same = false;
+            for (const auto& g : a) same = same || b.count(g) > 0;
+            if (!same) continue;
+            optionalTail[shorter] = h.substr(space + 1);
+            absorbed.insert(h);
+        }
+    }
+    std::vector<LearningEntry> out;
+    std::set<std::string> seen;
+    for (const auto& c : candidates) {
+        if (out.size() >= count) break;
+        if (absorbed.count(c.headword)) continue;
+        std::vector<const LexEntry*> entries;
+        auto addEntries = [&](const std::string& head) {
+            for (const auto& e : en.lex().find(head)->second)
+                if (e.pos != "pn" && !e.senses.empty()) entries.push_back(&e);
+        };
+        addEntries(c.headword);
+        std::string head = c.headword;
+        if (auto t = optionalTail.find(c.headword); t != optionalTail.end()) {
+            addEntries(c.headword + " " + t->second);
+            head += " (" + t->second + ")";
+        }
+        const auto meanings = rankMeanings(entries, en.commonness(), 4);
+        if (meanings.empty()) continue;
+        LearningEntry e;
+        e.word = PhraseMarkup(head);
+        if (!seen.insert(e.word).second) continue;
+        for (const auto& m : meanings) e.meanings.push_back(m.text);
+        e.number = static_cast<int>(out.size()) + 1;
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+}  // namespace lexicon
+}  // namespace veltara::content
