@@ -14,19 +14,11 @@
 #include <string>
 #include <string_view>
 
+#include "util/unicode.h"  // the UTF-8/UTF-16 conversions the codec is built on
+
 namespace veltara {
 
 inline constexpr char16_t kDisguiseOffset = 7;
-
-// Strict UTF-8 check: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsValidUtf8(std::string_view text);
-// nullopt when text is not valid UTF-8.
-std::optional<std::u16string> Utf8ToUtf16(std::string_view text);
-// A lone surrogate becomes U+FFFD, so any code-unit sequence converts.
-std::string Utf16ToUtf8(std::u16string_view text);
-// UTF-16 little endian bytes (an optional FF FE mark is skipped); an odd
-// trailing byte is dropped.
-std::u16string Utf16LeBytesToUtf16(std::string_view bytes);
 
 // Code-unit level disguise and its reversal (units wrap modulo 0x10000).
 std::u16string DecodeText(std::u16string_view disguised);

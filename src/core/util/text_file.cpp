@@ -11,7 +11,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "store/text_codec.h"
+#include "util/unicode.h"
 
 namespace veltara {
 namespace fs = std::filesystem;
