@@ -14,22 +14,10 @@
 #include <deque>
 
 #include "platform/media.h"
+#include "speech/ParakeetPainter.h"
+#include "speech/parakeet_motion.h"
 
 namespace veltara {
-
-// One key pose of the bird. Angles in degrees, offsets in pixels.
-struct ParakeetPose {
-    double bodyX = 0, bodyY = 0, bodyTilt = 0;
-    double headTilt = 0, headDip = 0;
-    double wingLeft = 0, wingRight = 0;  // 0 folded .. 120 raised high
-    double eyeOpen = 1;                  // 0 closed .. 1 open, above 1 wide
-    double lookX = 0, lookY = 0;         // pupils, -1 .. 1
-    double beakOpen = 0;                 // 0 .. 1
-    double crest = 0.3;                  // 0 flat .. 1 raised
-    double scale = 1, opacity = 1;
-    double happy = 0;                    // 1 draws closed "smiling" eyes
-    QString prop;                        // a symbol beside the bird: "?", "!", "♪", "…", "ear-left", ...
-};
 
 class ParakeetCharacter final : public QWidget, public Character {
     Q_OBJECT
@@ -39,8 +27,8 @@ public:
     // Character
     void playAnimation(const std::string& name) override;
     void say(const std::string& text) override;
-    void show() override;
-    void hide() override;
+    void appear() override;
+    void disappear() override;
     bool load() override;
     void unload() override;
     void moveTo(int left, int top) override;
@@ -67,8 +55,8 @@ public:
     void setComposited(bool composited);
     bool composited() const { return composited_; }
     // Where the bird stands inside the widget (its feet), for placing.
-    static constexpr int kWidth = 230;
-    static constexpr int kHeight = 250;
+    static constexpr int kWidth = kParakeetWidth;
+    static constexpr int kHeight = kParakeetHeight;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -83,9 +71,6 @@ private:
     static QRegion regionOf(const QImage& frame);
     // Redraws and cuts the window to the painted shape.
     void refresh();
-    void drawBird(class QPainter& p) const;
-    void drawBalloon(class QPainter& p) const;
-    void drawProp(class QPainter& p) const;
 
     QTimer timer_;
     std::deque<QString> queue_;

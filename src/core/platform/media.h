@@ -54,9 +54,11 @@ public:
     virtual void playAnimation(const std::string& name) = 0;
     // Shows what the character says in its balloon while it is spoken.
     virtual void say(const std::string& text) = 0;
-    virtual void show() = 0;
-    // Takes the character off the screen (a later show() brings it back).
-    virtual void hide() = 0;
+    // Puts the character on the screen. (Not show()/hide(): a character that
+    // is also a QWidget would hide the widget's functions of those names.)
+    virtual void appear() = 0;
+    // Takes the character off the screen (a later appear() brings it back).
+    virtual void disappear() = 0;
     // Loads the character's artwork; false when that is not possible.
     virtual bool load() { return true; }
     // Releases the character for good (at quit).
@@ -81,8 +83,8 @@ class AbsentCharacter final : public Character {
 public:
     void playAnimation(const std::string&) override {}
     void say(const std::string&) override {}
-    void show() override {}
-    void hide() override {}
+    void appear() override {}
+    void disappear() override {}
     bool load() override { return false; }
 };
 

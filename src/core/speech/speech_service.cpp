@@ -65,7 +65,7 @@ void SpeechService::showCharacter() {
     }
     if (ok) {
         state_ = State::Shown;
-        character_.show();
+        character_.appear();
         character_.moveTo(tud_->CharacterLeft, tud_->CharacterTop);
         character_.playAnimation("Greet");
         return;
@@ -79,7 +79,7 @@ void SpeechService::showCharacter() {
 void SpeechService::hideCharacter() {
     if (state_ == State::NotLoaded) return;
     stopAll();
-    character_.hide();
+    character_.disappear();
     state_ = State::Hidden;
 }
 

@@ -48,7 +48,7 @@ TEST(Parakeet, PlaysEveryAnimationToItsEndAndRests) {
     app();
     ParakeetCharacter bird;
     ASSERT_TRUE(bird.load());
-    bird.show();
+    bird.appear();
     const QImage rest = snapshot(bird);
     ASSERT_GT(inkedPixels(rest), 3000);
     keep(rest, "parakeet_rest");
@@ -77,7 +77,7 @@ TEST(Parakeet, PlaysEveryAnimationToItsEndAndRests) {
 TEST(Parakeet, PosesReallyDiffer) {
     app();
     ParakeetCharacter bird;
-    bird.show();
+    bird.appear();
     bird.advance(300);
     const QImage rest = snapshot(bird);
     for (const char* name : {"Pleased", "Sad", "Surprised", "Think"}) {
@@ -92,7 +92,7 @@ TEST(Parakeet, PosesReallyDiffer) {
 TEST(Parakeet, QueueStopAndBalloon) {
     app();
     ParakeetCharacter bird;
-    bird.show();
+    bird.appear();
     bird.playAnimation("Think");
     bird.playAnimation("Sad");
     bird.playAnimation("NoSuchAnimation");
@@ -144,7 +144,7 @@ TEST(Parakeet, WithoutACompositorTheWindowIsCutToThePaintedBirdAndBalloon) {
     const int full = ParakeetCharacter::kWidth * ParakeetCharacter::kHeight;
     const QPoint inBalloon(ParakeetCharacter::kWidth / 2, 70);
 
-    both([](ParakeetCharacter& b) { b.show(); b.advance(33); });
+    both([](ParakeetCharacter& b) { b.appear(); b.advance(33); });
     EXPECT_TRUE(twin.mask().isEmpty());
     const QRegion resting = bird.mask();
     EXPECT_TRUE(covered());
@@ -186,7 +186,7 @@ TEST(Parakeet, WithoutACompositorTheWindowIsCutToThePaintedBirdAndBalloon) {
 TEST(Parakeet, MovesAndParksBelowEveryScreen) {
     app();
     ParakeetCharacter bird;
-    bird.show();
+    bird.appear();
     bird.moveTo(630, 90);
     EXPECT_EQ(bird.pos(), QPoint(630, 90));
     bird.moveTo(630, 2000);
@@ -203,7 +203,7 @@ TEST(Parakeet, MovesAndParksBelowEveryScreen) {
     EXPECT_TRUE(bird.isVisible());
     EXPECT_EQ(bird.pos(), QPoint(640, 100));
     // A hidden bird stays hidden when it is moved back.
-    bird.hide();
+    bird.disappear();
     bird.moveTo(630, 2000);
     bird.moveTo(630, 90);
     EXPECT_FALSE(bird.isVisible());

@@ -35,8 +35,8 @@ public:
     bool loads = true;
     void playAnimation(const std::string& n) override { log.lines.push_back("anim " + n); }
     void say(const std::string&) override {}
-    void show() override { log.lines.push_back("show"); }
-    void hide() override { log.lines.push_back("hide"); }
+    void appear() override { log.lines.push_back("show"); }
+    void disappear() override { log.lines.push_back("hide"); }
     bool load() override { log.lines.push_back("load"); return loads; }
     void unload() override { log.lines.push_back("unload"); }
     void moveTo(int l, int t) override {
