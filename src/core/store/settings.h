@@ -39,16 +39,16 @@ struct TUD {
     int PageIndex = 0;
     std::string StartDate;    // learning start date, "yyyy/mm/dd"; empty until set
     int LevelUpOnFirst = 2;   // 1, 2 or 6
-    int Glimpse = 1;
-    int CaG = 500;
-    int EJ = 0;
+    int Glimpse = 1;          // 1: typing questions allowed (typingQuestions())
+    int CaG = 500;            // glimpse delay 0..1000 ("Catch a Glimpse"; glimpseDelay())
+    int EJ = 0;               // 1: question direction word to meaning only (wordToMeaning())
     int TypingSoundType = 1;
     int Reserved19 = 1;       // kept and written back
     int TypingVol = 900;
     int SpeechMode = 2;       // 0 off, 1 voice only, 2 voice with character
     int IdleBan = 0;
-    int PRO1 = 0;
-    int PRO2 = 1;
+    int PRO1 = 0;             // 1: pronounce right after the question (speakOnQuestion())
+    int PRO2 = 1;             // 1: pronounce right after judging (speakAfterJudging())
     int Reserved25 = 1;       // kept and written back; the preferences window sets 0
     int CharacterTop = 0;
     int CharacterLeft = 0;
@@ -57,14 +57,24 @@ struct TUD {
     int NormAchieveRate = 0;  // percent
     int TopRightDisplay = 2;  // 0 nothing, 1 logo, 2 painting
     std::string SavedVoiceMode = "void";
-    int QRT = 1;
+    int QRT = 1;              // 1: quick-response training after the norm (quickResponseAfterNorm())
     int QRSpeed1 = 50;
     int QRSpeed2 = 50;
     int QRSpeed3 = 50;
     std::string QRFontName = "Papyrus";
     int QRFontHeight = -36;
     int TotalAnswered = 0;
-    int ShowEveryTime = 1;
+    int ShowEveryTime = 1;    // 1: the status window after every norm (statusAfterNorm())
+
+    // The fields keep the names the settings file and the other windows know;
+    // rules read them through these.
+    bool typingQuestions() const { return Glimpse == 1; }
+    int glimpseDelay() const { return CaG; }
+    bool wordToMeaning() const { return EJ == 1; }
+    bool speakOnQuestion() const { return PRO1 == 1; }
+    bool speakAfterJudging() const { return PRO2 == 1; }
+    bool quickResponseAfterNorm() const { return QRT == 1; }
+    bool statusAfterNorm() const { return ShowEveryTime == 1; }
 
     // Not stored in the settings file.
     std::string UserDirectory;  // the data folder, with a trailing "/"
