@@ -1,5 +1,8 @@
 #include "progress/forecast.h"
 
+#include "store/catalogue.h"
+#include "store/file_codes.h"
+
 namespace veltara {
 
 int ForecastDayFor(const std::vector<ForecastDay>& days, int threshold) {
@@ -24,6 +27,14 @@ void UpdateNoWordsModel(NoWordsModel& model, const DateTime& nowPlusOffset) {
     DateTime when = nowPlusOffset;
     when.date = AddDays(when.date, model.forecastDay);
     model.popUpDate = FormatDatePadded(when.date) + " " + FormatLongTime(when);
+}
+
+bool AnotherFileKeepsReminder(const Catalogue& catalogue, int currentSlot) {
+    for (int slot = 1; slot <= kCatalogueSlots; ++slot) {
+        const TDBF& e = catalogue.Slot(slot);
+        if (slot != currentSlot && e.PopUp == "ON" && !e.PopUpDate.empty()) return true;
+    }
+    return false;
 }
 
 }  // namespace veltara

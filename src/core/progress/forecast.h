@@ -8,6 +8,8 @@
 
 namespace veltara {
 
+struct Catalogue;
+
 inline constexpr int kForecastDays = 180;
 
 struct ForecastDay {
@@ -33,5 +35,9 @@ int ForecastDayFor(const std::vector<ForecastDay>& days, int threshold);
 std::string NextForecastLabel(int forecastDay);
 // Recomputes forecastDay, nextLabel and popUpDate after the threshold changed.
 void UpdateNoWordsModel(NoWordsModel& model, const DateTime& nowPlusOffset);
+
+// Whether a file other than the one in currentSlot still asks for a reminder
+// (PopUp "ON" with a date): the tray's autostart entry must then stay.
+bool AnotherFileKeepsReminder(const Catalogue& catalogue, int currentSlot);
 
 }  // namespace veltara

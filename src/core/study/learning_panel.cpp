@@ -311,4 +311,14 @@ std::string CutTicker(std::string text, const std::function<bool(const std::stri
     return text;
 }
 
+std::vector<LevelListLine> LevelListLines(const WordTable& table, int level, bool userFile, int flagImage) {
+    std::vector<LevelListLine> lines;
+    for (int n = 1; n <= table.TangoTotal && WordTable::InRange(n); ++n) {
+        const TTango& t = table[n];
+        if (t.Level != level) continue;
+        lines.push_back({DisplayWord(t.Word, true, userFile) + " （ " + t.MeaningText + " ）", flagImage});
+    }
+    return lines;
+}
+
 }  // namespace veltara

@@ -84,6 +84,14 @@ struct CurveHover {
 CurveHover CurveHoverAt(int level, int stage, int x, int y, const std::string& skinSuffix);
 inline const char* kStage3HintText = "※ Stage 1～2 における成績に基づいて、適切な頻度で出題されます";
 
+// One line of the level list (the words at the current word's level).
+struct LevelListLine {
+    std::string text;  // DisplayWord + " （ " + meanings + " ）"
+    int flagImage = 0;
+};
+// The words 1..TangoTotal whose level is `level`, in word order.
+std::vector<LevelListLine> LevelListLines(const WordTable& table, int level, bool userFile, int flagImage);
+
 // BuildRelatedTree for word w of the current file.
 RelatedNode BuildRelatedTree(const WordTable& table, int w, const std::string& code, int slot, bool userFile,
                              const QuoteList* quotes);

@@ -1,5 +1,6 @@
 #include "util/date_time.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -108,6 +109,13 @@ std::optional<DateTime> ParseDateTimeText(std::string_view text) {
     result.minute = parts[1];
     result.second = parts[2];
     return result;
+}
+
+int WeekOfYear(const Date& today) {
+    const int64_t serial = DateToSerial(today);
+    int64_t days = serial - DateToSerial(Date{today.year, 1, 1});
+    if (days == 0) days = serial - DateToSerial(Date{today.year - 1, 1, 1});
+    return static_cast<int>(std::min<int64_t>(days / 7 + 1, 52));
 }
 
 }  // namespace veltara

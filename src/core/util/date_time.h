@@ -37,6 +37,9 @@ bool IsValidDate(int year, int month, int day);
 std::string FormatDateText(const Date& d);
 // "2024/05/07" (the padded short-date form used where a fixed width reads better).
 std::string FormatDatePadded(const Date& d);
+// The week of the year for the weekly picture: days back to a 1 January (a
+// whole year back on 1 January itself), / 7 + 1, at most 52.
+int WeekOfYear(const Date& today);
 // "h:nn:ss" long time, e.g. "7:05:09".
 std::string FormatLongTime(const DateTime& t);
 // Accepts "y/m/d" with or without leading zeros; anything after the date

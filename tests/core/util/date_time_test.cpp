@@ -55,5 +55,23 @@ TEST(DateTime, ParsesDateTimeTexts) {
     EXPECT_FALSE(ParseDateTimeText("2024/5/7 1:2"));
 }
 
+// The weekly picture's week: days back to a 1 January, / 7 + 1, at most 52.
+TEST(DateTime, WeekOfYearCountsBackToTheFirstOfJanuary) {
+    const struct {
+        Date day;
+        int week;
+    } rows[] = {
+        {{2026, 1, 2}, 1},     // one day back
+        {{2026, 1, 7}, 1},     // six days back
+        {{2026, 1, 8}, 2},     // seven days back
+        {{2026, 12, 16}, 50},
+        {{2026, 12, 31}, 52},  // 364 days back gives 53, capped
+        {{2026, 1, 1}, 52},    // a whole year back (365 days), capped
+        {{2025, 1, 1}, 52},    // after a leap year: 366 days back
+        {{2024, 3, 1}, 9},     // 60 days back in a leap year
+    };
+    for (const auto& r : rows) EXPECT_EQ(WeekOfYear(r.day), r.week) << FormatDateText(r.day);
+}
+
 }  // namespace
 }  // namespace veltara
