@@ -50,6 +50,25 @@ std::optional<fs::path> readPointer(const fs::path& file) {
     return fs::path(lines.front());
 }
 
+// Which W.qda an upgrade ran for: a newer installation brings a new one.
+std::string upgradeStamp(const fs::path& marker) {
+    std::error_code ec;
+    const auto written = fs::last_write_time(marker, ec);
+    const auto size = fs::is_regular_file(marker, ec) ? fs::file_size(marker, ec) : 0;
+    return std::to_string(written.time_since_epoch().count()) + " " + std::to_string(size);
+}
+
+// The program folder's W.qda is the one the upgrade already ran for.
+bool upgradeRecorded(const ProgramFolder& program) {
+    if (!program.Virtualized()) return false;
+    const fs::path note = program.Overlay() / kUpgradeDoneFile;
+    if (!pathExists(note) || !pathExists(program.Folder() / "W.qda")) return false;
+    const auto bytes = ReadFileBytes(note);
+    if (!bytes) return false;
+    const auto lines = SplitLines(BytesToText(*bytes));
+    return !lines.empty() && lines.front() == upgradeStamp(program.Folder() / "W.qda");
+}
+
 }  // namespace
 
 ProgramFolder::ProgramFolder(fs::path folder, fs::path overlay)
@@ -137,14 +156,7 @@ void UpgradeOldData(const ProgramFolder& program, fs::path& data, const UpgradeH
 
     // 2. The older release's own word folder.
     const fs::path legacy = base / "word_LEGACY";
-    if (isDirectory(legacy)) {
-        if (hooks.moveToTrash) {
-            hooks.moveToTrash(legacy);
-        } else {
-            std::error_code ec;
-            fs::remove_all(legacy, ec);
-        }
-    }
+    if (isDirectory(legacy) && hooks.moveToTrash) hooks.moveToTrash(legacy);
     // 3. Plain renames.
     for (const char* name : {"FileInfo/FileModifiedDate", "word_user/Title", "FileInfo/FileInfo_User"})
         renameIfPresent(base / (std::string(name) + ".txt"), base / (std::string(name) + ".dat"));
@@ -179,11 +191,13 @@ void UpgradeOldData(const ProgramFolder& program, fs::path& data, const UpgradeH
     removeIfPresent(program.WritePath("W.qda"));
     removeIfPresent(program.Folder() / "W.qda");
     removeIfPresent(program.Folder() / "Veltara_replacer.exe");
+    if (pathExists(program.Folder() / "W.qda") && program.Virtualized())
+        WriteTextLines(program.WritePath(kUpgradeDoneFile), {upgradeStamp(program.Folder() / "W.qda")});
 }
 
 StorePaths LocateDataFolder(const ProgramFolder& program, const UpgradeHooks& hooks) {
     fs::path data;
-    if (program.Exists("W.qda")) UpgradeOldData(program, data, hooks);
+    if (program.Exists("W.qda") && !upgradeRecorded(program)) UpgradeOldData(program, data, hooks);
 
     data.clear();
     if (auto pointer = readPointer(program.ReadPath(kUserDirectoryFile)); pointer && isDirectory(*pointer))

@@ -81,9 +81,16 @@ std::filesystem::path VirtualStoreDataFolder(const std::filesystem::path& overla
 
 // What the upgrade of an older data folder needs besides the folders.
 struct UpgradeHooks {
-    // Moves a folder to the desktop's trash; when empty the folder is deleted.
-    std::function<void(const std::filesystem::path&)> moveToTrash;
+    // Moves a folder to the desktop's trash; false when that failed. Without
+    // it, or when it fails, the folder stays where it is: the learner's files
+    // are never deleted outright.
+    std::function<bool(const std::filesystem::path&)> moveToTrash;
 };
+
+// The note in the overlay that the upgrade for the program folder's W.qda has
+// run: a read-only program folder keeps its W.qda, and without the note every
+// start would upgrade again (undoing the learner's catalogue choices).
+inline constexpr const char* kUpgradeDoneFile = "W.qda.done";
 
 // Locates (and on first run creates) the data folder; runs the one-time
 // upgrade first when W.qda is present. Writes UserDirectory.dat when it names
