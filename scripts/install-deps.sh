@@ -13,6 +13,7 @@ PACKAGES=(
   libfreexl-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth sox python3
+  trayer xdotool dbus-daemon libglib2.0-bin
   dict-freedict-eng-jpn dict-freedict-ita-jpn dict-freedict-ita-eng edict zlib1g-dev
 )
 
