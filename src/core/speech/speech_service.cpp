@@ -7,7 +7,6 @@
 #include "store/file_codes.h"
 #include "store/file_traits.h"
 #include "store/settings.h"
-#include "study/question_rules.h"
 
 namespace veltara {
 

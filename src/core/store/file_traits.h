@@ -14,13 +14,6 @@ enum class QuestionKind {
     Unsupported,  // maker codes without a layout yet
 };
 
-// The typing-rule menu a file shows in the study window.
-enum class TypingRuleMenu {
-    None,
-    Phrase,   // the phrase file's menu (TJ only; DJ has none)
-    Italian,  // the Italian file's menu
-};
-
 struct FileTraits {
     int slot = 0;  // catalogue slot, 0 for an unknown code
     QuestionKind kind = QuestionKind::Unsupported;
@@ -30,7 +23,7 @@ struct FileTraits {
     int reactionDelayMs = 0;      // pause before the character reacts to an answer; 0: the file cannot be studied
     bool quoteBound = false;      // a typed word is looked up among the quotation list's count of words
     bool toeicEstimate = false;   // the statistics show a TOEIC estimate
-    TypingRuleMenu typingRuleMenu = TypingRuleMenu::None;
+    bool phraseRuleMenu = false;  // the typing-rule menu of phrases (TJ only; DJ has none)
     bool relatedByAffix = false;  // the related tree adds prefix, suffix, same-origin and quotation branches
     bool quietFarewell = false;   // the quit neither returns to the title screen nor waits for the last gesture
 };
@@ -43,5 +36,11 @@ const FileTraits& FileTraitsOf(std::string_view code);
 FileTraits FileTraitsOfSlot(int slot);
 
 inline bool IsPhraseFile(std::string_view code) { return FileTraitsOf(code).phraseFile; }
+
+// The flag picture of a slot's language (shown beside its words in lists).
+int FlagImageIndex(int slot);
+// The learning-file number whose default voice speaks an entry with this flag
+// picture (0: the current file's).
+int FileOfFlagImage(int flagImage);
 
 }  // namespace veltara

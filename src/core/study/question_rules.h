@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "store/file_traits.h"
+
 namespace veltara {
 
 class Random;
@@ -68,10 +70,6 @@ struct SignalStart {
 };
 SignalStart SignalFor(int askedCount, bool again);
 
-// FlagImageIndex of a slot (the picture of the file's language).
-int FlagImageIndex(int slot);
-// The learning-file number whose default voice speaks an entry with this flag
-// picture (0: the current file's).
-int FileOfFlagImage(int flagImage);
+// FlagImageIndex and FileOfFlagImage: see store/file_traits.h.
 
 }  // namespace veltara

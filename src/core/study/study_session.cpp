@@ -16,6 +16,7 @@
 #include "study/learning_engine.h"
 #include "study/question_rules.h"
 #include "study/stage_verdicts.h"
+#include "study/study_phase.h"
 #include "study/tango_bridge.h"
 #include "util/text_file.h"
 
@@ -31,15 +32,6 @@ const char* kOptionClickText = "答えを入力するか、キーボードの１
 const char* kGlimpseHint = "習熟レベルが偶数の語は、選択肢が非表示となります。　※設定で変更可能";
 const char* kIntransitiveHint = "<v.i.>･･･自動詞";
 constexpr int kEnglishUs = 1033;  // the language whose symbols need no typing rule
-
-// The symbols of the keys beside the letters (and the keypad minus): they
-// type into an answer without submitting it and do nothing between questions.
-// Every other printable character - letters, digits and what Shift makes of
-// the digit keys ("!", "'", "(" ...) - types like a letter: it may submit the
-// answer at once, and between questions it asks the next question.
-bool IsSymbolKeyText(const std::string& text) {
-    return text.size() == 1 && std::string_view("[\\]^{|}~_:;*+@`,-./<=>?").find(text[0]) != std::string_view::npos;
-}
 
 }  // namespace
 
@@ -225,14 +217,12 @@ struct StudySession::Impl {
         flags.fileEnded = false;
         view.setBanner("+++ " + title(current.Slot) + " +++");
         view.setStatusLine(kLoadingText);
-        if (current.Code == "TT" || current.Code == "DT") {
-            reactionDelayMs = 2000;
-        } else if (phrase()) {
-            optionWidth = 897;
-            reactionDelayMs = 3600;
-        } else if (current.Code == "IT" || userFile()) {
-            optionWidth = 897;
-            reactionDelayMs = 2000;
+        const FileTraits& traits = FileTraitsOf(current.Code);
+        if (traits.reactionDelayMs > 0) {
+            reactionDelayMs = traits.reactionDelayMs;
+            // The option panels widen for long answers; a word file keeps the
+            // width it finds (narrow at first, wide after a phrase file).
+            if (traits.kind != QuestionKind::Word) optionWidth = traits.optionPanelWidth;
         } else {
             ModalGuard guard(modalDepth);
             dialogs.information(kUnsupportedFileMessage);
@@ -268,7 +258,7 @@ struct StudySession::Impl {
             const SettingsContext sc = settingsContext();
             SaveRecords(recordContext(sc), table);
         }
-        view.setFileMenus(current.Slot == 7, voiceLanguage() != kEnglishUs, !userFile());
+        view.setFileMenus(FileTraitsOf(current.Code).phraseRuleMenu, voiceLanguage() != kEnglishUs, !userFile());
 
         remaining = tud.Norm;
         correctCount = 0;
@@ -384,7 +374,7 @@ struct StudySession::Impl {
             view.setStatusLine(kQuittingText);
             view.setTicker("", -16);
             view.characterCue(CharacterCue::Farewell);
-            if (current.Slot != 8 && !userFile()) {
+            if (!FileTraitsOf(current.Code).quietFarewell) {
                 view.setTitleScreenVisible(true);
                 view.setMenusVisible(false);
             }
@@ -685,8 +675,7 @@ struct StudySession::Impl {
 
     // A wrong answer typed as another word of the file: show what it means.
     void wrongWordNote(const std::string& typedText) {
-        const std::string& code = current.Code;
-        const bool quoteBound = code == "TT" || code == "DT" || code == "ETB" || code == "ETE" || code == "ETU";
+        const bool quoteBound = FileTraitsOf(current.Code).quoteBound;
         const int n = std::min(quoteBound && quotesAvailable ? quoteList.QuoteCount : table.TangoTotal,
                                kWordTableCapacity);
         for (int c = 1; c <= n; ++c) {
@@ -839,97 +828,69 @@ struct StudySession::Impl {
         view.setCoverVisible(false);
     }
 
+    // Where the loop stands, from its flags.
+    StudyPhase phase() const {
+        if (flags.finished) return StudyPhase::Finished;
+        if (flags.quitting) return StudyPhase::Quitting;
+        if (flags.opening) return StudyPhase::Opening;
+        if (flags.waitingForStart) return StudyPhase::WaitingForStart;
+        if (flags.answerPending) return StudyPhase::Asking;
+        return StudyPhase::Judged;
+    }
+
+    // DecideKey says what the key does; this carries it out.
     bool key(const StudyKey& k) {
-        using K = StudyKeyKind;
-        if (modalDepth > 0 || flags.quitting || flags.opening || flags.finished) return false;
-        if ((k.kind == K::HankakuZenkaku || k.kind == K::Up || k.kind == K::Down) && glimpseVisible) {
-            const int64_t now = clock.elapsedMs();
-            if (lastGlimpseMs < 0 || now - lastGlimpseMs >= 200) {
-                lastGlimpseMs = now;
-                glimpse();
+        KeyContext c;
+        c.phase = phase();
+        c.modalOpen = modalDepth > 0;
+        c.glimpseVisible = glimpseVisible;
+        c.typing = typing;
+        c.wordToMeaning = tud.wordToMeaning();
+        c.typedEmpty = typed.empty();
+        c.hasWord = currentWord != 0;
+        const KeyAction a = DecideKey(c, k);
+        using A = KeyActionKind;
+        switch (a.kind) {
+            case A::Pass:
+            case A::Swallow: break;
+            case A::Glimpse: {
+                const int64_t now = clock.elapsedMs();
+                if (lastGlimpseMs < 0 || now - lastGlimpseMs >= 200) {
+                    lastGlimpseMs = now;
+                    glimpse();
+                }
+                break;
             }
-            return true;
-        }
-        if (k.alt) return false;
-        if (k.kind == K::Meta) return true;
-        if (k.kind == K::Escape && !flags.answerPending) {
-            escape();
-            return true;
-        }
-        if (k.kind == K::Enter) {
-            if (flags.answerPending) {
-                answerGiven();
-            } else {
+            case A::Escape: escape(); break;
+            case A::Answer: answerGiven(); break;
+            case A::NextQuestionNow:
                 reactionMs = -1;
                 requestNextQuestion();
-            }
-            return true;
-        }
-        if (k.kind == K::Tab && !busy()) {
-            changeTab(static_cast<PanelTab>((static_cast<int>(activeTab) + 1) % 3));
-            return true;
-        }
-        if (k.kind == K::Delete && !busy()) {
-            toggleExclusion();
-            return true;
-        }
-        int option = k.kind == K::Text ? k.optionKey : 0;
-        if (k.kind == K::End) option = 1;
-        if (k.kind == K::Down) option = 2;
-        if (k.kind == K::PageDown) option = 3;
-        if (option >= 1 && option <= 3) {
-            if (typing && flags.answerPending) return true;
-            if (flags.answerPending) {
-                if (k.shift) {
-                    if (k.kind == K::Text) addText(k.text, false);
-                } else {
-                    chosenOption = option;
-                    // The digit keys answer silently; End, Down and Page Down click.
-                    setTyped(ToU32(std::to_string(option)), k.kind != K::Text);
-                    answerGiven();
-                }
-            } else {
-                requestNextQuestion();
-            }
-            return true;
-        }
-        if (k.kind == K::Left || k.kind == K::Right) return true;
-        if (tud.EJ == 1) {
-            if (!flags.answerPending) requestNextQuestion();
-            return true;
-        }
-        if (k.kind == K::Backspace) {
-            if (flags.answerPending && !typed.empty()) {
+                break;
+            case A::NextQuestion: requestNextQuestion(); break;
+            case A::NextTab: changeTab(static_cast<PanelTab>((static_cast<int>(activeTab) + 1) % 3)); break;
+            case A::ToggleExclusion: toggleExclusion(); break;
+            case A::ChooseOption:
+                chosenOption = a.option;
+                setTyped(ToU32(std::to_string(a.option)), a.click);
+                answerGiven();
+                break;
+            case A::TypeText: addText(a.text, false); break;
+            case A::TypeAndSubmit: addText(a.text, true); break;
+            case A::DeleteLast: {
                 std::u32string t = typed;
                 t.pop_back();
                 setTyped(t, true);
+                break;
             }
-            return false;
-        }
-        if (k.kind == K::Space) {
-            if (flags.waitingForStart) return false;
-            if (flags.answerPending) {
-                addText(" ", false);
-            } else if (currentWord != 0) {
+            case A::OpenEtymology: {
                 ModalGuard guard(modalDepth);
                 view.openEtymology(currentWord);
+                break;
             }
-            return true;
+            case A::SpeakWord: view.speakWord(currentWord); break;
         }
-        if (k.kind == K::Text && IsSymbolKeyText(k.text)) {
-            if (flags.answerPending) addText(k.text, false);
-            return false;
-        }
-        if (!flags.answerPending) {
-            if (k.kind == K::Control && !busy()) {
-                if (currentWord != 0) view.speakWord(currentWord);
-            } else {
-                requestNextQuestion();
-            }
-            return true;
-        }
-        if (k.kind == K::Text) addText(k.text, true);
-        return true;
+        return a.taken;
     }
 
     void tick(int ms) {
@@ -1063,6 +1024,7 @@ void StudySession::exitProgram() {
 }
 
 const StudyFlags& StudySession::flags() const { return impl_->flags; }
+StudyPhase StudySession::phase() const { return impl_->phase(); }
 bool StudySession::busy() const { return impl_->busy(); }
 bool StudySession::busyOrOpening() const { return impl_->busyOrOpening(); }
 int StudySession::currentWord() const { return impl_->currentWord; }

@@ -30,6 +30,7 @@
 #include "store/tango.h"
 #include "study/learning_panel.h"
 #include "study/study_key.h"
+#include "study/study_phase.h"
 #include "study/study_view.h"
 
 namespace veltara {
@@ -102,6 +103,7 @@ public:
 
     // Queries for the window and the other windows.
     const StudyFlags& flags() const;
+    StudyPhase phase() const;
     bool busy() const;           // answerPending, opening or waitingForStart
     bool busyOrOpening() const;  // answerPending or opening
     int currentWord() const;     // 0 before the first question of a file

@@ -13,7 +13,6 @@ namespace {
 // code (5, 14..26, 29..31) are the unknown row.
 TEST(FileTraits, OneRowPerSlot) {
     using K = QuestionKind;
-    using M = TypingRuleMenu;
     struct Row {
         int slot;
         const char* code;
@@ -21,26 +20,26 @@ TEST(FileTraits, OneRowPerSlot) {
         bool user, phrase;
         int width, reactionMs;
         bool quoteBound, toeic;
-        M menu;
+        bool menu;
         bool affix, quiet;
     };
-    const Row unknown{0, "NIL", K::Unsupported, false, false, 209, 0, false, false, M::None, false, false};
-    const Row user{0, "U", K::User, true, false, 897, 2000, false, false, M::None, false, true};
+    const Row unknown{0, "NIL", K::Unsupported, false, false, 209, 0, false, false, false, false, false};
+    const Row user{0, "U", K::User, true, false, 897, 2000, false, false, false, false, true};
     const Row rows[] = {
-        {1, "ETB", K::Unsupported, false, false, 209, 0, true, false, M::None, false, false},
-        {2, "ETE", K::Unsupported, false, false, 209, 0, true, false, M::None, false, false},
-        {3, "ETU", K::Unsupported, false, false, 209, 0, true, false, M::None, false, false},
-        {4, "EJU", K::Unsupported, false, false, 209, 0, false, false, M::None, false, false},
-        {6, "TT", K::Word, false, false, 209, 2000, true, true, M::None, false, false},
-        {7, "TJ", K::Phrase, false, true, 897, 3600, false, true, M::Phrase, false, false},
-        {8, "IT", K::Italian, false, false, 897, 2000, false, false, M::Italian, true, true},
-        {9, "FT", K::Unsupported, false, false, 209, 0, false, false, M::None, false, false},
-        {10, "GT", K::Unsupported, false, false, 209, 0, false, false, M::None, false, false},
-        {11, "RT", K::Unsupported, false, false, 209, 0, false, false, M::None, false, false},
-        {12, "ST", K::Unsupported, false, false, 209, 0, false, false, M::None, false, false},
-        {13, "PT", K::Unsupported, false, false, 209, 0, false, false, M::None, false, false},
-        {27, "DT", K::Word, false, false, 209, 2000, true, false, M::None, false, false},
-        {28, "DJ", K::Phrase, false, true, 897, 3600, false, false, M::None, false, false},
+        {1, "ETB", K::Unsupported, false, false, 209, 0, true, false, false, false, false},
+        {2, "ETE", K::Unsupported, false, false, 209, 0, true, false, false, false, false},
+        {3, "ETU", K::Unsupported, false, false, 209, 0, true, false, false, false, false},
+        {4, "EJU", K::Unsupported, false, false, 209, 0, false, false, false, false, false},
+        {6, "TT", K::Word, false, false, 209, 2000, true, true, false, false, false},
+        {7, "TJ", K::Phrase, false, true, 897, 3600, false, true, true, false, false},
+        {8, "IT", K::Italian, false, false, 897, 2000, false, false, false, true, true},
+        {9, "FT", K::Unsupported, false, false, 209, 0, false, false, false, false, false},
+        {10, "GT", K::Unsupported, false, false, 209, 0, false, false, false, false, false},
+        {11, "RT", K::Unsupported, false, false, 209, 0, false, false, false, false, false},
+        {12, "ST", K::Unsupported, false, false, 209, 0, false, false, false, false, false},
+        {13, "PT", K::Unsupported, false, false, 209, 0, false, false, false, false, false},
+        {27, "DT", K::Word, false, false, 209, 2000, true, false, false, false, false},
+        {28, "DJ", K::Phrase, false, true, 897, 3600, false, false, false, false, false},
     };
     for (int slot = 1; slot <= kCatalogueSlots; ++slot) {
         Row want = IsUserSlot(slot) ? user : unknown;
@@ -59,7 +58,7 @@ TEST(FileTraits, OneRowPerSlot) {
         EXPECT_EQ(t.reactionDelayMs, want.reactionMs);
         EXPECT_EQ(t.quoteBound, want.quoteBound);
         EXPECT_EQ(t.toeicEstimate, want.toeic);
-        EXPECT_EQ(t.typingRuleMenu, want.menu);
+        EXPECT_EQ(t.phraseRuleMenu, want.menu);
         EXPECT_EQ(t.relatedByAffix, want.affix);
         EXPECT_EQ(t.quietFarewell, want.quiet);
         EXPECT_EQ(FileTraitsOfSlot(slot).slot, slot);
