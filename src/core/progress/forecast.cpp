@@ -2,6 +2,7 @@
 
 #include "store/catalogue.h"
 #include "store/file_codes.h"
+#include "study/learning_engine.h"
 
 namespace veltara {
 
@@ -35,6 +36,21 @@ bool AnotherFileKeepsReminder(const Catalogue& catalogue, int currentSlot) {
         if (slot != currentSlot && e.PopUp == "ON" && !e.PopUpDate.empty()) return true;
     }
     return false;
+}
+
+std::vector<ForecastDay> StageTwoForecast(const LearningEngine& engine, int32_t todaySerial) {
+    std::vector<int> counts(kForecastDays + 1, 0);
+    for (int w = 1; w <= engine.wordCount(); ++w) {
+        const WordState& s = engine.word(w);
+        if (s.stage != 2 || s.nextDate == kNoDate) continue;
+        const int64_t i = int64_t{s.nextDate} - todaySerial;
+        if (i >= 1 && i <= kForecastDays) ++counts[static_cast<size_t>(i)];
+    }
+    std::vector<ForecastDay> days;
+    for (int i = 1; i <= kForecastDays; ++i) {
+        days.push_back(ForecastDay{FormatDateText(SerialToDate(todaySerial + i)), counts[static_cast<size_t>(i)]});
+    }
+    return days;
 }
 
 }  // namespace veltara

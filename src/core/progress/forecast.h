@@ -1,6 +1,7 @@
 #pragma once
 // The 180-day forecast of the no-questions window and the reminder date it
 // sets in the catalogue.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ struct NoWordsModel {
     std::string nextLabel;            // "次回 ･･･ 明日 " ...
     std::string popUpDate;            // now + offset + forecastDay, "yyyy/mm/dd h:nn:ss"
 };
+
+class LearningEngine;
+// Days 1..180 after `todaySerial`, each with the number of stage-2 words
+// whose NextDate is exactly that day.
+std::vector<ForecastDay> StageTwoForecast(const LearningEngine& engine, int32_t todaySerial);
 
 // First day (1-based) whose running sum of counts reaches the threshold, 0 when none.
 int ForecastDayFor(const std::vector<ForecastDay>& days, int threshold);

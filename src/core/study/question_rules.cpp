@@ -4,6 +4,7 @@
 #include "store/learning_file.h"
 #include "store/tango.h"
 #include "study/answer_matching.h"
+#include "study/learning_engine.h"
 
 namespace veltara {
 
@@ -131,6 +132,32 @@ SignalStart SignalFor(int askedCount, bool again) {
     if (askedCount == 1) return {"FIRSTTIME", "初", -14};
     if (again) return {"AGAIN", "再", -14};
     return {"REVIEW", std::to_string(askedCount) + " 回", -12};
+}
+
+int PickRandomQuestion(const LearningEngine& engine, bool userFile, Random& random) {
+    const int total = engine.wordCount();
+    auto qualifies = [&](int w) {
+        const WordState& s = engine.word(w);
+        if (s.level == kExcludedLevel) return false;
+        return userFile || s.stage != 1;
+    };
+    int w = 0;
+    for (int i = 0; i < 10000 && w == 0 && total > 0; ++i) {
+        const int c = random.below(total) + 1;
+        if (qualifies(c)) w = c;
+    }
+    for (int c = 1; c <= total && w == 0; ++c) {
+        if (qualifies(c)) w = c;
+    }
+    if (w != 0) return w;
+    // Every word is in stage 1 or excluded: any word that is not excluded may
+    // still be asked at random.
+    std::vector<int> open;
+    for (int c = 1; c <= total; ++c) {
+        if (engine.word(c).level != kExcludedLevel) open.push_back(c);
+    }
+    if (open.empty()) return 0;
+    return open[static_cast<size_t>(random.below(static_cast<int>(open.size())))];
 }
 
 }  // namespace veltara

@@ -72,4 +72,12 @@ SignalStart SignalFor(int askedCount, bool again);
 
 // FlagImageIndex and FileOfFlagImage: see store/file_traits.h.
 
+class LearningEngine;
+class Random;
+// A random question (after the no-questions window): up to 10000 draws for a
+// word that is not excluded and, in a maker file, not in stage 1; then the
+// first such word; then any word that is not excluded, drawn at random.
+// 0 when every word is excluded.
+int PickRandomQuestion(const LearningEngine& engine, bool userFile, Random& random);
+
 }  // namespace veltara

@@ -178,8 +178,11 @@ struct StudySession::Impl {
     }
 
     // ========================================================================
-    // Opening a file (the idle step while `opening` is set).
-    void openNextFile() {
+    // Opening a file (the idle step while `opening` is set). Close: the file
+    // cannot be studied (or the run ends); the caller closes it, which opens
+    // the next one of the queue.
+    enum class FileStep { Opened, Close };
+    FileStep openNextFile() {
         reactionMs = tickerMs = ddsdMs = -1;
         if (!catalogueLoaded) {
             NullSiteDownloader noDownload;  // the start of studying never downloads
@@ -196,8 +199,7 @@ struct StudySession::Impl {
                 }
                 if (quit) {
                     flags.quitting = true;
-                    closeFile(false);
-                    return;
+                    return FileStep::Close;
                 }
             }
             view.setWaitLabelVisible(true);
@@ -205,13 +207,11 @@ struct StudySession::Impl {
         }
         if (!NextQueuedFile(queue, current, true)) {
             flags.quitting = true;
-            closeFile(false);
-            return;
+            return FileStep::Close;
         }
         if (current.Slot < 1 || current.Slot > kCatalogueSlots) {
             // A switched-on catalogue slot without a code of its own: nothing to open.
-            closeFile(false);
-            return;
+            return FileStep::Close;
         }
         flags.userFile = userFile();
         flags.fileEnded = false;
@@ -237,8 +237,7 @@ struct StudySession::Impl {
                 dialogs.information("学習ファイル【 " + title(current.Slot) +
                                     " 】のデータが少なすぎます。最低でも 3 つのデータがないと起動できません。");
             }
-            closeFile(false);
-            return;
+            return FileStep::Close;
         }
         activeTab = tud.PageIndex >= 0 && tud.PageIndex <= 2 ? static_cast<PanelTab>(tud.PageIndex)
                                                              : PanelTab::ForgettingCurve;
@@ -267,8 +266,7 @@ struct StudySession::Impl {
         currentWord = 0;
         const int first = nextQuestionWord(true);
         if (first == 0 && !randomAccepted) {
-            closeFile(false);
-            return;
+            return FileStep::Close;
         }
         view.setTitleScreenVisible(false);
         view.selectVoice();
@@ -280,6 +278,7 @@ struct StudySession::Impl {
         view.setStatusLine(kPressKeyText);
         flags.waitingForStart = true;
         flags.opening = false;
+        return FileStep::Opened;
     }
 
     // The language of the voice this file speaks with: its saved mode, or
@@ -319,8 +318,17 @@ struct StudySession::Impl {
         answerKeys = BuildAnswerKeys(table, current.Code, userFile());
     }
 
-    // CloseFile(save).
+    // CloseFile(save): closes the file, then opens the next of the queue
+    // (closing each that cannot be studied) or ends the run.
     void closeFile(bool save) {
+        while (finishFile(save)) {
+            if (openNextFile() == FileStep::Opened) return;
+            save = false;
+        }
+    }
+
+    // The closing part of CloseFile; true when the next file is to be opened.
+    bool finishFile(bool save) {
         if (!flags.opening) {
             view.characterCue(CharacterCue::FileEnded);
             view.clearQuestion();
@@ -360,11 +368,11 @@ struct StudySession::Impl {
             flags.fileEnded = false;
             flags.waitingForStart = false;
             flags.opening = true;
-            openNextFile();
-            return;
+            return true;
         }
         flags.quitting = true;
         exitProgram();
+        return false;
     }
 
     void exitProgram() {
@@ -411,31 +419,8 @@ struct StudySession::Impl {
     }
 
     int randomQuestion() {
-        const int total = engine.wordCount();
-        auto qualifies = [&](int w) {
-            const WordState& s = engine.word(w);
-            if (s.level == kExcludedLevel) return false;
-            return userFile() || s.stage != 1;
-        };
-        int w = 0;
-        for (int i = 0; i < 10000 && w == 0 && total > 0; ++i) {
-            const int c = random.below(total) + 1;
-            if (qualifies(c)) w = c;
-        }
-        for (int c = 1; c <= total && w == 0; ++c) {
-            if (qualifies(c)) w = c;
-        }
-        if (w == 0) {
-            // Every word is in stage 1 or excluded: any word that is not
-            // excluded may still be asked at random.
-            std::vector<int> open;
-            for (int c = 1; c <= total; ++c) {
-                if (engine.word(c).level != kExcludedLevel) open.push_back(c);
-            }
-            if (open.empty()) return 0;
-            w = open[static_cast<size_t>(random.below(static_cast<int>(open.size())))];
-        }
-        qflags.random = true;
+        const int w = PickRandomQuestion(engine, userFile(), random);
+        if (w != 0) qflags.random = true;
         return w;
     }
 
@@ -443,17 +428,7 @@ struct StudySession::Impl {
         NoWordsModel m;
         m.caption = "+++ " + title(current.Slot) + " +++";
         const DateTime now = clock.now();
-        const int32_t base = static_cast<int32_t>(DateToSerial(now.date));
-        std::vector<int> counts(kForecastDays + 1, 0);
-        for (int w = 1; w <= engine.wordCount(); ++w) {
-            const WordState& s = engine.word(w);
-            if (s.stage != 2 || s.nextDate == kNoDate) continue;
-            const int64_t i = int64_t{s.nextDate} - base;
-            if (i >= 1 && i <= kForecastDays) ++counts[static_cast<size_t>(i)];
-        }
-        for (int i = 1; i <= kForecastDays; ++i) {
-            m.days.push_back(ForecastDay{FormatDateText(SerialToDate(base + i)), counts[static_cast<size_t>(i)]});
-        }
+        m.days = StageTwoForecast(engine, static_cast<int32_t>(DateToSerial(now.date)));
         if (forecastItems.empty()) {
             for (const ForecastDay& d : m.days) forecastItems.push_back(d.dateText + "  " + std::to_string(d.count) + " ");
         }
@@ -947,7 +922,7 @@ StudySession::~StudySession() = default;
 
 void StudySession::start() {
     if (!impl_->flags.opening || impl_->flags.finished) return;
-    impl_->openNextFile();
+    if (impl_->openNextFile() == Impl::FileStep::Close) impl_->closeFile(false);
 }
 bool StudySession::key(const StudyKey& key) { return impl_->key(key); }
 void StudySession::tick(int ms) { impl_->tick(ms); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "store/catalogue.h"
+#include "study/learning_engine.h"
 
 namespace veltara {
 namespace {
@@ -35,6 +36,29 @@ TEST(Reminder, AnotherFileKeepsIt) {
         }
         EXPECT_EQ(AnotherFileKeepsReminder(c, r.current), r.keeps);
     }
+}
+
+// The no-questions window's forecast: stage-2 words by the day they come due.
+TEST(Forecast, CountsStageTwoWordsByTheirDay) {
+    const int32_t today = 45000;
+    auto word = [](int stage, int32_t nextDate) {
+        WordState s;
+        s.level = stage == 2 ? 7 : 3;
+        s.stage = stage;
+        s.nextDate = nextDate;
+        return s;
+    };
+    LearningEngine engine;
+    engine.load({word(2, today + 1), word(2, today + 1), word(2, today + 180), word(2, today + 181),
+                 word(2, today), word(1, today + 2), word(2, kNoDate), word(3, today + 3)},
+                DayContext{today, today});
+    const auto days = StageTwoForecast(engine, today);
+    ASSERT_EQ(days.size(), static_cast<size_t>(kForecastDays));
+    EXPECT_EQ(days[0].count, 2);     // tomorrow
+    EXPECT_EQ(days[1].count, 0);     // a stage-1 word has no day
+    EXPECT_EQ(days[2].count, 0);     // nor has a stage-3 word
+    EXPECT_EQ(days[179].count, 1);   // day 180; day 181 and today are outside
+    EXPECT_EQ(days[0].dateText, FormatDateText(SerialToDate(today + 1)));
 }
 
 }  // namespace
