@@ -38,6 +38,7 @@
 #include "speech/speech_service.h"
 #include "speech/sound_bank.h"
 #include "speech/typing_sound_menu.h"
+#include "progress/forecast.h"
 #include "store/learning_file.h"
 #include "study/question_rules.h"
 #include "store/settings.h"
@@ -86,13 +87,7 @@ QFont titleFont(int px) {
 
 }  // namespace
 
-int TMainForm::WeekOfYear(const Date& today) {
-    // Days back to a 1 January (a whole year on 1 January itself), / 7 + 1, at most 52.
-    const int64_t serial = DateToSerial(today);
-    int64_t days = serial - DateToSerial(Date{today.year, 1, 1});
-    if (days == 0) days = serial - DateToSerial(Date{today.year - 1, 1, 1});
-    return int(std::min<int64_t>(days / 7 + 1, 52));
-}
+int TMainForm::WeekOfYear(const Date& today) { return veltara::WeekOfYear(today); }
 
 QSize TMainForm::windowSizeFor(int screenHeight) { return QSize(1024, screenHeight <= 768 ? 734 : 768); }
 
@@ -116,14 +111,7 @@ TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* pa
     selectionForm_->setSpeaker([this](const std::string& text, int flag) { speakTreeEntry(text, flag); });
     // The autostart entry stays while another file still asks for a reminder.
     noWordForm_->setOtherRemindersQuery([this] {
-        if (!session_) return false;
-        const Catalogue& c = session_->catalogue();
-        const int current = CodeToSlot(session_->currentCode());
-        for (int slot = 1; slot <= kCatalogueSlots; ++slot) {
-            const TDBF& e = c.Slot(slot);
-            if (slot != current && e.PopUp == "ON" && !e.PopUpDate.empty()) return true;
-        }
-        return false;
+        return session_ && AnotherFileKeepsReminder(session_->catalogue(), CodeToSlot(session_->currentCode()));
     });
     connectControls();
 
@@ -564,22 +552,7 @@ void TMainForm::ApplySkin(const QString& name) {
     if (item) item->setChecked(true);
 
     // Eos draws its colours shifted, a new shift each time it is chosen.
-    shift_ = {};
-    if (isEos) {
-        Random& r = *services_.random;
-        if (r.below(4) == 1)
-            shift_ = {0, 0};
-        else if (r.below(2) == 1)
-            shift_ = {140, 100};
-        else if (r.below(4) == 1)
-            shift_ = {5, 100};
-        else if (r.below(4) == 1)
-            shift_ = {98, -27};
-        else if (r.below(4) == 1)
-            shift_ = {323, 60};
-        else
-            shift_ = {-30, 0};
-    }
+    shift_ = isEos ? EosColourShift(*services_.random) : ColourShift{};
     setStyleSheet(Skins::styleSheet(*skin, shift_));
     const QString suffix = QLatin1String(skin->curveSuffix);
     Image_FC1->setPixmap(Artwork::picture(QStringLiteral("Stage1") + suffix));
@@ -1370,7 +1343,7 @@ void TMainForm::characterCue(CharacterCue cue) {
     switch (cue) {
         case CharacterCue::FileOpened: sp->showCharacter(); break;
         case CharacterCue::QuestionShown: sp->questionShown(); break;
-        case CharacterCue::HalfTime: sp->halfTime(session_->settings().PRO1 == 1); break;
+        case CharacterCue::HalfTime: sp->halfTime(session_->settings().speakOnQuestion()); break;
         case CharacterCue::ReactRight: sp->reactToAnswer(true); break;
         case CharacterCue::ReactWrong: sp->reactToAnswer(false); break;
         case CharacterCue::FileEnded: sp->fileEnded(); break;
@@ -1421,14 +1394,8 @@ void TMainForm::openLevelList() {
     const int level = table[word].Level;
     const bool userFile = session_->flags().userFile;
     const std::string code = session_->currentCode();
-    const int flag = FlagImageIndex(CodeToSlot(code));
-    std::vector<LevelListEntry> entries;
-    for (int n = 1; n <= table.TangoTotal && WordTable::InRange(n); ++n) {
-        const TTango& t = table[n];
-        if (t.Level != level) continue;
-        entries.push_back({DisplayWord(t.Word, true, userFile) + " （ " + t.MeaningText + " ）", flag});
-    }
-    if (selectionForm_->PrepareLevelList(level, IsPhraseCode(code), std::move(entries))) selectionForm_->exec();
+    std::vector<LevelListEntry> entries = LevelListLines(table, level, userFile, FlagImageIndex(CodeToSlot(code)));
+    if (selectionForm_->PrepareLevelList(level, IsPhraseFile(code), std::move(entries))) selectionForm_->exec();
 }
 
 // --- Modal windows ------------------------------------------------------------

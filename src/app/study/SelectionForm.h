@@ -14,12 +14,11 @@ class QLabel;
 class QPushButton;
 class QTreeWidget;
 
+#include "study/learning_panel.h"
+
 namespace veltara::app {
 
-struct LevelListEntry {
-    std::string text;  // DisplayWord + " （ " + meanings + " ）"
-    int flagImage = 0;
-};
+using LevelListEntry = veltara::LevelListLine;  // (study/learning_panel.h)
 
 class TSelectionForm : public QDialog {
     Q_OBJECT

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "study/skin_shift.h"
+
 namespace veltara::app {
 
 struct SkinInfo {
@@ -20,12 +22,7 @@ struct SkinInfo {
     unsigned window, panel, accent, frame;
 };
 
-// Hue offset in degrees and saturation change (-100..100) applied to a skin's
-// base colours.
-struct ColourShift {
-    int hue = 0;
-    int saturation = 0;
-};
+using veltara::ColourShift;  // hue offset and saturation change (study/skin_shift.h)
 
 class Skins {
 public:

@@ -95,9 +95,8 @@ struct SettingsContext {
     int etymologyWindowLeft = 0;
 };
 
-// Phrase files (TJ, DJ) have their own defaults for the norm and the font.
-// Kept for the level-list window; the same as IsPhraseFile (store/file_traits.h).
-inline bool IsPhraseCode(std::string_view code) { return FileTraitsOf(code).phraseFile; }
+// Phrase files (IsPhraseFile, store/file_traits.h) have their own defaults
+// for the norm and the font.
 
 // Puts settings into their defaults. full: no settings file exists yet (also
 // draws SpecialStar and Galaxy, sets the skin and the version and marks the
