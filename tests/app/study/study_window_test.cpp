@@ -828,8 +828,8 @@ struct RecordingCharacter : Character {
     std::vector<std::string> events;  // animations, and "stop" for each stopAll
     void playAnimation(const std::string& n) override { events.push_back(n); }
     void say(const std::string&) override {}
-    void show() override {}
-    void hide() override {}
+    void appear() override {}
+    void disappear() override {}
     bool load() override { return loads; }
     void stopAll() override { events.push_back("stop"); }
 };
