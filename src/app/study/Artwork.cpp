@@ -10,6 +10,9 @@
 #include <cmath>
 #include <vector>
 
+#include "study/Skins.h"
+#include "study/learning_panel.h"
+
 namespace veltara::app {
 
 namespace {
@@ -478,6 +481,31 @@ QPixmap Artwork::picture(const QString& name) {
     }
     if (pm.isNull()) pm = draw(name);
     cache().insert(name, pm);
+    return pm;
+}
+
+QPixmap Artwork::curvePicture(const ForgettingCurveModel& curve, const QString& suffix, bool withLines,
+                              const QPixmap& fallback) {
+    const QString name =
+        QString::fromStdString(curve.background.empty() ? std::string("Stage1") : curve.background) + suffix;
+    QPixmap pm = picture(name);
+    if (pm.isNull()) pm = fallback;
+    pm = pm.copy();
+    if (withLines && curve.background != "Stage3") {
+        QPainter p(&pm);
+        for (const CurveLine& l : curve.lines) {
+            p.setPen(QPen(Skins::fromWindowsColour(unsigned(l.colour)), 1));
+            p.drawLine(l.x1, l.y1, l.x2, l.y2);
+        }
+        if (curve.hasMarker) {
+            QFont f;
+            f.setPixelSize(12);
+            p.setFont(f);
+            p.setPen(Skins::fromWindowsColour(unsigned(curve.markerColour)));
+            p.drawText(QPoint(curve.markerX, curve.markerY + QFontMetrics(f).ascent()), QStringLiteral("▼"));
+        }
+        p.fillRect(QRect(QPoint(771, 50), QPoint(782, 147)), Qt::white);
+    }
     return pm;
 }
 

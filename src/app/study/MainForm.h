@@ -36,6 +36,7 @@ struct StudyKey;
 
 namespace veltara::app {
 
+class InfoMenu;
 class TNoticeForm;
 class TNoWordForm;
 class TSelectionForm;
@@ -115,6 +116,7 @@ public:
     TNoticeForm* noticeForm() const { return noticeForm_; }
     TNoWordForm* noWordForm() const { return noWordForm_; }
     TSelectionForm* selectionForm() const { return selectionForm_; }
+    InfoMenu* infoMenu() const { return infoMenu_; }
 
 signals:
     // The study loop has ended (ExitProgram): the program quits.
@@ -168,6 +170,7 @@ private:
     TNoticeForm* noticeForm_ = nullptr;
     TNoWordForm* noWordForm_ = nullptr;
     TSelectionForm* selectionForm_ = nullptr;
+    InfoMenu* infoMenu_ = nullptr;
     QString skinName_;
     ColourShift shift_;
     bool playSkinSound_ = false;

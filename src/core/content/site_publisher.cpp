@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "content/gallery_art.h"
+#include "info/weekly_gallery.h"
 #include "store/file_codes.h"
 #include "store/text_codec.h"
 #include "util/text_file.h"
@@ -137,15 +139,22 @@ bool PublishSite(const fs::path& programFolder, const fs::path& siteFolder, int 
         copyFile(quotes, programs / quotes.filename());
         result.paths.push_back("/Programs/ENG_Quote_enc.dat");
 
-        // The weekly photographs, 01 to 52, when the program folder has them.
-        for (int week = 1; week <= 52; ++week) {
-            const std::string name = (week < 10 ? "0" : "") + std::to_string(week) + ".jpg";
-            const fs::path photo = resource / "GG" / name;
-            if (!fs::exists(photo)) continue;
-            const fs::path target = siteFolder / "Images" / "Veltara" / "GG" / name;
-            fs::create_directories(target.parent_path());
-            copyFile(photo, target);
-            result.paths.push_back("/Images/Veltara/GG/" + name);
+        // The weekly pictures, 01 to 52: an artist's own in resource/GG when
+        // the program folder has that folder, otherwise the ones we paint.
+        const fs::path gallery = siteFolder / "Images" / "Veltara" / "GG";
+        if (fs::is_directory(resource / "GG")) {
+            for (int week = 1; week <= kGalleryWeeks; ++week) {
+                const std::string path = GalleryPicturePath(week);
+                const fs::path photo = resource / "GG" / path.substr(path.rfind('/') + 1);
+                if (!fs::exists(photo)) continue;
+                fs::create_directories(gallery);
+                copyFile(photo, gallery / photo.filename());
+                result.paths.push_back(path);
+            }
+        } else {
+            if (!WriteGallery(gallery, kGalleryJpegQuality, error)) return false;
+            for (int week = 1; week <= kGalleryWeeks; ++week) result.paths.push_back(GalleryPicturePath(week));
+            result.paths.push_back(kGalleryCreditsPage);
         }
 
         // The catalogue last, so that a site never lists a file it lacks.
