@@ -63,10 +63,14 @@ TAboutForm::TAboutForm(QWidget* owner, SoundOutput* sound, const QString& fontFi
     sLabel_version_file->setAlignment(Qt::AlignCenter);
     sLabel_version_file->setGeometry(0, 198, 317, 20);
 
-    MakeLabel(this, "sLabel_Website", 40, 300, 13, QStringLiteral("Website"));
-    MakeLabel(this, "sLabel_Email", 40, 326, 13, QStringLiteral("E-mail"));
+    QLabel* website = MakeLabel(this, "sLabel_Website", 40, 300, 13, QStringLiteral("Website"));
+    QLabel* email = MakeLabel(this, "sLabel_Email", 40, 326, 13, QStringLiteral("E-mail"));
     websiteLink_ = MakeLabel(this, "sWebLabel_Website", 110, 300, 13);
     emailLink_ = MakeLabel(this, "sWebLabel_Email", 110, 326, 13);
+    // One row height for caption and link, so their baselines meet.
+    for (QLabel* l : {website, email}) l->setGeometry(l->x(), l->y(), 64, 20);
+    for (QLabel* l : {websiteLink_, emailLink_}) l->setGeometry(l->x(), l->y(), 190, 20);
+    for (QLabel* l : {website, email, websiteLink_, emailLink_}) l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (QLabel* l : {websiteLink_, emailLink_}) {
         l->setTextFormat(Qt::RichText);
         l->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
@@ -88,8 +92,6 @@ void TAboutForm::setLinks(const QString& website, const QString& email) {
     websiteLink_->setToolTip(website);
     emailLink_->setText(email.isEmpty() ? QStringLiteral("（未設定）")
                                         : LinkText(QStringLiteral("mailto:") + email, email));
-    websiteLink_->adjustSize();
-    emailLink_->adjustSize();
 }
 
 void TAboutForm::showEvent(QShowEvent* event) {

@@ -45,15 +45,7 @@ TAboutVeltaraForm::TAboutVeltaraForm(QWidget* owner, SoundOutput* sound) : InfoD
     setWindowTitle(QStringLiteral(" Veltara について"));
     setFixedSize(846, 658);
 
-    sRichEdit1 = new QTextEdit(this);
-    sRichEdit1->setObjectName(QStringLiteral("sRichEdit1"));
-    sRichEdit1->setReadOnly(true);
-    sRichEdit1->setLineWrapMode(QTextEdit::NoWrap);
-    sRichEdit1->setStyleSheet(QStringLiteral("QTextEdit { background: #F2F2F5; }"));
-    QFont f = sRichEdit1->font();
-    f.setPixelSize(13);
-    sRichEdit1->setFont(f);
-    sRichEdit1->setPlainText(QString::fromStdString(NotesEssay()));
+    sRichEdit1 = makeTextBox(this, QStringLiteral("sRichEdit1"), NotesEssay());
     sRichEdit1->setGeometry(16, 16, 672, 404);
     sRichEdit1->viewport()->installEventFilter(this);
 
@@ -79,7 +71,7 @@ TAboutVeltaraForm::TAboutVeltaraForm(QWidget* owner, SoundOutput* sound) : InfoD
     }
     closeButton_ = new QPushButton(QStringLiteral("閉じる"), this);
     closeButton_->setObjectName(QStringLiteral("sButton_Close"));
-    closeButton_->setGeometry(730, 616, 100, 28);
+    closeButton_->setGeometry(704, 394, 126, 26);
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
 
     sLabel1 = new QLabel(this);

@@ -1,6 +1,7 @@
 #include "help/InfoDialog.h"
 
 #include <QDesktopServices>
+#include <QTextEdit>
 #include <QUrl>
 
 #include "platform/media.h"
@@ -31,6 +32,19 @@ bool InfoDialog::openAddress(const QString& address) {
                            scheme != QLatin1String("file") && scheme != QLatin1String("mailto")))
         return false;
     return Opener()(address);
+}
+
+QTextEdit* InfoDialog::makeTextBox(QWidget* parent, const QString& name, const std::string& text) {
+    auto* box = new QTextEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setLineWrapMode(QTextEdit::NoWrap);
+    box->setStyleSheet(QStringLiteral("QTextEdit { background: #F2F2F5; }"));
+    QFont f = box->font();
+    f.setPixelSize(13);
+    box->setFont(f);
+    box->setPlainText(QString::fromStdString(text));
+    return box;
 }
 
 void InfoDialog::centreOverOwner() {

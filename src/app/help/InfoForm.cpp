@@ -40,8 +40,8 @@ TInfoForm::TInfoForm(QWidget* owner, SoundOutput* sound) : InfoDialog(owner, sou
     sButton_OK->resize(96, 28);
     connect(sButton_OK, &QPushButton::clicked, this, &TInfoForm::closeByOk);
 
-    makeBox("sRichEdit_Operation", QSize(560, 470), OperationHelpText(), false);
-    makeBox("sRichEdit_TokushuTyping", QSize(460, 330), TokushuTypingHelpText(), false);
+    makeBox("sRichEdit_Operation", QSize(560, 540), OperationHelpText(), false);
+    makeBox("sRichEdit_TokushuTyping", QSize(460, 470), TokushuTypingHelpText(), false);
     makeBox("sRichEdit_JukugoTyping", QSize(640, 460), JukugoTypingHelpText(), true);
     makeBox("sRichEdit_FAQ", QSize(690, 561), FaqHelpText(), true);
     for (const char* page : {"TT", "TJ", "DT", "IT"})
@@ -49,16 +49,8 @@ TInfoForm::TInfoForm(QWidget* owner, SoundOutput* sound) : InfoDialog(owner, sou
 }
 
 QTextEdit* TInfoForm::makeBox(const char* name, const QSize& size, const std::string& text, bool vertical) {
-    auto* box = new QTextEdit(sPanel_Info);
-    box->setObjectName(QLatin1String(name));
-    box->setReadOnly(true);
-    box->setLineWrapMode(QTextEdit::NoWrap);
-    box->setStyleSheet(QStringLiteral("QTextEdit { background: #F2F2F5; }"));
-    QFont f = box->font();
-    f.setPixelSize(13);
-    box->setFont(f);
+    QTextEdit* box = makeTextBox(sPanel_Info, QLatin1String(name), text);
     box->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    box->setPlainText(qs(text));
     box->resize(size);
     box->hide();
     box->viewport()->installEventFilter(this);

@@ -36,8 +36,7 @@ TOrsolanForm::TOrsolanForm(QWidget* owner, SoundOutput* sound, Dialogs* dialogs)
     sPanel1->setObjectName(QStringLiteral("sPanel1"));
     sPanel1->setAutoFillBackground(false);
     sPanel1->setStyleSheet(QStringLiteral("QFrame#sPanel1 { background: rgba(20, 20, 28, 150); border-radius: 3px; }"
-                                          "QLabel { color: white; background: transparent; }"
-                                          "QLabel a { color: #cfe3ff; }"));
+                                          "QLabel { color: white; background: transparent; }"));
     sLabelFX_Title = new QLabel(QStringLiteral("no connection"), sPanel1);
     sLabelFX_Title->setObjectName(QStringLiteral("sLabelFX_Title"));
     QFont tf = sLabelFX_Title->font();
@@ -127,7 +126,7 @@ void TOrsolanForm::loadFinished(const FetchResult& result) {
         return;
     }
     WebBrowser1->setPixmap(QPixmap::fromImage(picture));
-    sWebLabel1->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+    sWebLabel1->setText(QStringLiteral("<a style=\"color: #cfe3ff;\" href=\"%1\">%2</a>")
                             .arg(creditsAddress_.toHtmlEscaped(), QString::fromUtf8(kGalleryCredit).toHtmlEscaped()));
     sLabelFX_Title->setText(place_);
     pageLoaded_ = true;

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "content/gallery_art.h"
+#include "info/version_labels.h"
 #include "info/weekly_gallery.h"
 #include "store/file_codes.h"
 #include "store/text_codec.h"
@@ -106,6 +107,22 @@ std::string RenderSiteCatalogue(const std::vector<PublishedFile>& files, int rel
     return text;
 }
 
+std::string RenderSiteIndex(const std::vector<PublishedFile>& files, int releaseNumber) {
+    const std::string release = VersionNumberText(releaseNumber);
+    std::string html =
+        "<!DOCTYPE html>\n<html lang=\"ja\"><head><meta charset=\"utf-8\"><title>Veltara</title></head>\n<body>\n"
+        "<h1>Veltara</h1>\n"
+        "<p>英語・イタリア語の語彙を、忘却曲線にもとづく三つのステージで学習するプログラムです。</p>\n"
+        "<p>Release " + release + "</p>\n<h2>学習ファイル</h2>\n<table>\n"
+        "<tr><th>Code</th><th>Title</th><th>Version</th><th>Words</th></tr>\n";
+    for (const PublishedFile& f : files)
+        html += "<tr><td>" + f.code + "</td><td>" + f.title + "</td><td>" + std::to_string(f.version) + "</td><td>" +
+                std::to_string(f.tangoTotal) + "</td></tr>\n";
+    html += "</table>\n<p><a href=\"Images/Veltara/GG/credits.html\">Orsolan's weekly gallery</a></p>\n"
+            "</body></html>\n";
+    return html;
+}
+
 bool PublishSite(const fs::path& programFolder, const fs::path& siteFolder, int releaseNumber,
                  PublishResult& result, std::string& error) {
     result = PublishResult{};
@@ -156,6 +173,9 @@ bool PublishSite(const fs::path& programFolder, const fs::path& siteFolder, int 
             for (int week = 1; week <= kGalleryWeeks; ++week) result.paths.push_back(GalleryPicturePath(week));
             result.paths.push_back(kGalleryCreditsPage);
         }
+
+        WriteFileAtomic(siteFolder / "index.html", RenderSiteIndex(result.files, releaseNumber));
+        result.paths.push_back("/index.html");
 
         // The catalogue last, so that a site never lists a file it lacks.
         WriteFileAtomic(programs / "FileInfo_SITE.dat",

@@ -3,6 +3,7 @@
 //   Programs/FileInfo_SITE.dat     the site catalogue
 //   Programs/<code>_enc.dat        every maker learning file found in resource/
 //   Programs/ENG_Quote_enc.dat     the quotation list
+//   index.html                     the front page (the version window's "Website")
 //   Images/Veltara/GG/<nn>.jpg     the weekly pictures: resource/GG's when the
 //                                  program folder has that folder, otherwise
 //                                  painted by us (with credits.html)
@@ -40,6 +41,9 @@ bool DescribeLearningFile(const std::filesystem::path& file, std::string_view co
 // without a file are listed with version 0.
 std::string RenderSiteCatalogue(const std::vector<PublishedFile>& files, int releaseNumber,
                                 int quoteVersion);
+
+// The site's front page (index.html): the release and the published files.
+std::string RenderSiteIndex(const std::vector<PublishedFile>& files, int releaseNumber);
 
 struct PublishResult {
     std::vector<PublishedFile> files;

@@ -56,7 +56,7 @@ std::string OperationHelpText() {
            "　　選択肢のない入力問題で、ヒントを一瞬だけ表示します。\n"
            "\n"
            "［Esc］\n"
-           "　　学習をすべて終了します（記録は保存されます）。\n"
+           "　　確認の後、学習をすべて終了します（記録は保存されます）。\n"
            "\n"
            "※ 解答の後は、Enter キーに限らず、どのキーを押しても次の問題に進みます。\n"
            "　 指を動かさずに済むよう、ホームポジションの［F］や［J］がおすすめです。\n";
@@ -112,7 +112,6 @@ const std::vector<PhraseTypingRule>& PhraseTypingRules() {
         {"アポストロフィ（'）は、入力してもしなくても正解になります。",
          {{"that's it", "thats it"}, {"that's it", "that's it"}, {"let's go", "lets go"}}},
         {"大文字は小文字で入力してもかまいません。", {{"Thank you", "thank you"}}},
-        {"文末の「?」は入力しないでください。", {{"how are you?", "how are you"}}},
         {"コンマの後の空白は、入力しなくてもかまいません。",
          {{"no, thanks", "no,thanks"}, {"no, thanks", "no, thanks"}}},
         {"丸括弧（ ）の部分は、入力してもしなくても正解になります。",

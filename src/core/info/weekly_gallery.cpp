@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 
 namespace veltara {
 
@@ -80,10 +81,14 @@ const Row& RowOf(int week) { return kRows[std::clamp(week, 1, kGalleryWeeks) - 1
 const std::string& GalleryEntryText(int week) {
     static const std::array<std::string, kGalleryWeeks> kTexts = [] {
         std::array<std::string, kGalleryWeeks> texts;
+        std::map<std::string, int> seen;  // a title met again gets "II", "III"
         for (int w = 1; w <= kGalleryWeeks; ++w) {
             const Row& r = RowOf(w);
-            texts[static_cast<size_t>(w - 1)] = std::to_string(r.width) + "-" + std::to_string(r.height) + " " +
-                                                SceneName(r.scene) + ", " + SeasonOf(w) + " " + LightName(r.light);
+            std::string title = std::string(SceneName(r.scene)) + ", " + SeasonOf(w) + " " + LightName(r.light);
+            const int n = ++seen[title];
+            if (n > 1) title += " " + std::string(static_cast<size_t>(n), 'I');
+            texts[static_cast<size_t>(w - 1)] =
+                std::to_string(r.width) + "-" + std::to_string(r.height) + " " + title;
         }
         return texts;
     }();

@@ -36,7 +36,7 @@ GalleryScene GallerySceneOf(int week);
 GalleryLight GalleryLightOf(int week);
 
 // The credit line of every picture, and the page on the site that lists them.
-inline constexpr const char* kGalleryCredit = "Veltara generated art (CC0)";
+inline constexpr const char* kGalleryCredit = "Veltara art, CC0";
 inline constexpr const char* kGalleryCreditsPage = "/Images/Veltara/GG/credits.html";
 
 // "/Images/Veltara/GG/02.jpg".
