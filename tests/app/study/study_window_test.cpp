@@ -660,6 +660,7 @@ TEST_F(StudyWindowTest, InformationMenuItemsAndThePictureOfTheWeekOpenTheirWindo
                         " / " + modal->findChild<QLabel*>(QStringLiteral("sLabel_Title"))->text();
             if (auto* box = modal->findChild<QWidget*>(QStringLiteral("sRichEdit_TT")); box && box->isVisible())
                 words = box->property("plainText").toString();
+            snapshot(modal, (std::string("menu_") + r.item).c_str());
             modal->close();
         });
         const int buttons = sound_.count("BUTTON");
@@ -672,7 +673,21 @@ TEST_F(StudyWindowTest, InformationMenuItemsAndThePictureOfTheWeekOpenTheirWindo
         }
     }
 
+    // The version window takes the skin's colours for the product name.
+    form_->menuAction(QStringLiteral("smHephaestus"))->trigger();
+    QString productStyle;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            productStyle = modal->findChild<QLabel*>(QStringLiteral("sLabel_Product"))->styleSheet();
+            snapshot(modal, "menu_smVersion_Hephaestus");
+            modal->close();
+        }
+    });
+    form_->menuAction(QStringLiteral("smVersion"))->trigger();
+    EXPECT_TRUE(productStyle.contains(QStringLiteral("#c6c6c6"))) << productStyle.toStdString();
+
     form_->ShowWeeklyPicture(2);
+    snapshot(form_.get(), "picture_of_the_week");
     QString gallery;
     QTimer::singleShot(0, [&] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
