@@ -16,24 +16,13 @@
 #include <QTextEdit>
 #include <QToolTip>
 
+#include "tray/autostart_entry.h"
+
 namespace veltara::app {
 
 namespace {
 
 const QString kComboText = QStringLiteral(" 今後の出題発生状況");
-
-// A desktop-entry Exec argument: quoted, with the reserved characters escaped,
-// so a program folder with spaces or quotes still starts the right program.
-QString quoteExecArgument(const QString& arg) {
-    QString out;
-    for (QChar c : arg) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
-            out += QLatin1Char('\\');
-        if (c == QLatin1Char('%')) out += QLatin1Char('%');
-        out += c;
-    }
-    return QLatin1Char('"') + out + QLatin1Char('"');
-}
 
 }  // namespace
 
@@ -166,20 +155,10 @@ bool TNoWordForm::trayProgramPresent(const QString& programFolder) {
 bool TNoWordForm::writeAutostartEntry(const QString& programFolder) {
     const QString path = autostartEntryPath();
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-    QString folder = QDir(programFolder).absolutePath();
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
-    QString text = QStringLiteral(
-                       "[Desktop Entry]\n"
-                       "Type=Application\n"
-                       "Name=Veltara_tray\n"
-                       "Comment=Veltara の出題予定を知らせます\n"
-                       "Exec=%1\n"
-                       "Path=%2\n"
-                       "Terminal=false\n"
-                       "X-GNOME-Autostart-enabled=true\n")
-                       .arg(quoteExecArgument(folder + QStringLiteral("/Veltara_tray")), folder);
-    f.write(text.toUtf8());
+    const std::string text = TrayAutostartEntry(QDir(programFolder).absolutePath().toStdString());
+    f.write(text.data(), qint64(text.size()));
     return f.commit();
 }
 

@@ -114,13 +114,22 @@ bool IsFolderWritable(const fs::path& folder) {
     return false;
 }
 
-std::optional<ProgramFolder> CheckProgramFolderWritable(const fs::path& programFolder, const fs::path& overlay) {
+ProgramFolder ResolveProgramFolder(const fs::path& programFolder, const fs::path& overlay) {
     if (IsFolderWritable(programFolder)) return ProgramFolder(programFolder);
-    if (overlay.empty()) return std::nullopt;
+    return ProgramFolder(programFolder, overlay);
+}
+
+std::optional<ProgramFolder> CheckProgramFolderWritable(const fs::path& programFolder, const fs::path& overlay) {
+    ProgramFolder program = ResolveProgramFolder(programFolder, overlay);
+    if (!program.Virtualized()) {
+        // Direct use: either the write test passed, or there is no overlay to fall back on.
+        if (overlay.empty() && !IsFolderWritable(programFolder)) return std::nullopt;
+        return program;
+    }
     std::error_code ec;
     fs::create_directories(overlay, ec);
     if (!IsFolderWritable(overlay)) return std::nullopt;
-    return ProgramFolder(programFolder, overlay);
+    return program;
 }
 
 fs::path DefaultDataFolder(const ProgramFolder& program) {
@@ -199,12 +208,11 @@ StorePaths LocateDataFolder(const ProgramFolder& program, const UpgradeHooks& ho
     fs::path data;
     if (program.Exists("W.qda") && !upgradeRecorded(program)) UpgradeOldData(program, data, hooks);
 
-    data.clear();
-    if (auto pointer = readPointer(program.ReadPath(kUserDirectoryFile)); pointer && isDirectory(*pointer))
-        data = *pointer;
-    if (data.empty()) {
-        data = DefaultDataFolder(program);
-        WriteTextLines(program.WritePath(kUserDirectoryFile), {FolderText(data)});
+    data = ChosenDataFolder(program);
+    // A missing pointer, or one naming a folder that is gone, is replaced by the default.
+    if (data == DefaultDataFolder(program)) {
+        const auto pointer = readPointer(program.ReadPath(kUserDirectoryFile));
+        if (!pointer || *pointer != data) WriteTextLines(program.WritePath(kUserDirectoryFile), {FolderText(data)});
     }
     if (!isDirectory(data / "record")) {
         // Single-level creations, as a failure here is reported by the first
@@ -215,10 +223,16 @@ StorePaths LocateDataFolder(const ProgramFolder& program, const UpgradeHooks& ho
     return StorePaths{program, data};
 }
 
+fs::path ChosenDataFolder(const ProgramFolder& program) {
+    if (auto pointer = readPointer(program.ReadPath(kUserDirectoryFile)); pointer && isDirectory(*pointer))
+        return *pointer;
+    return DefaultDataFolder(program);
+}
+
 std::optional<fs::path> TrayDataFolder(const ProgramFolder& program) {
-    auto pointer = readPointer(program.ReadPath(kUserDirectoryFile));
-    if (!pointer || !isDirectory(*pointer)) return std::nullopt;
-    return *pointer;
+    fs::path data = ChosenDataFolder(program);
+    if (!isDirectory(data)) return std::nullopt;
+    return data;
 }
 
 }  // namespace veltara
