@@ -30,6 +30,9 @@
 #include "study/NoWordForm.h"
 #include "study/NoticeForm.h"
 #include "study/SelectionForm.h"
+#include "progress/AboutZurireForm.h"
+#include "progress/StatusForm.h"
+#include "progress/star_map.h"
 #include "speech/HanreiForm.h"
 #include "speech/PronunciationPainter.h"
 #include "speech/speech_form.h"
@@ -108,6 +111,9 @@ TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* pa
     noWordForm_ = new TNoWordForm(services_, this);
     hanreiForm_ = new THanreiForm(this, services_.sound);
     selectionForm_ = new TSelectionForm(services_, this);
+    statusForm_ = new TStatusForm(services_, this);
+    aboutZurireForm_ = new TAboutZurireForm(services_, this);
+    aboutZurireForm_->setPlacement([this] { return frameGeometry(); }, [this] { return characterShown(); });
     // The autostart entry stays while another file still asks for a reminder.
     noWordForm_->setOtherRemindersQuery([this] {
         if (!session_) return false;
@@ -497,9 +503,8 @@ void TMainForm::buildMenus() {
 
     // Windows built elsewhere are not part of this program yet: their items stay
     // visible but disabled instead of opening a stand-in.
-    for (const char* name : {"smFileManager", "smUserFile", "smStatus", "smPreferences", "smKey", "smTokushuRule",
-                             "smJukugoRule", "smFAQ", "smZurire", "smWords", "smVeltara", "smVersion",
-                             "smVersionCheck"})
+    for (const char* name : {"smFileManager", "smUserFile", "smPreferences", "smKey", "smTokushuRule",
+                             "smJukugoRule", "smFAQ", "smWords", "smVeltara", "smVersion", "smVersionCheck"})
         actions_.value(QLatin1String(name))->setEnabled(false);
 
     HideMenus();
@@ -645,6 +650,8 @@ void TMainForm::connectControls() {
         session_->endFile();
         afterSessionCall();
     });
+    connect(menuAction(QStringLiteral("smStatus")), &QAction::triggered, this, &TMainForm::statusCommand);
+    connect(menuAction(QStringLiteral("smZurire")), &QAction::triggered, this, [this] { aboutZurireForm_->exec(); });
     connect(menuAction(QStringLiteral("smReset")), &QAction::triggered, this, [this] {
         session_->resetRecords();
         afterSessionCall();
@@ -794,6 +801,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
                 session_->exclusionClicked();
                 afterSessionCall();
             }
+            return true;
+        }
+        if (w == sLabelFX_Status) {
+            statusCommand();
             return true;
         }
         if (w == sPanelZodiac || w == ImageZodiacM) {
@@ -1301,7 +1312,11 @@ void TMainForm::openLevelList() {
     const int word = session_->currentWord();
     const WordTable& table = session_->wordTable();
     if (!WordTable::InRange(word)) return;
-    const int level = table[word].Level;
+    showLevelList(table[word].Level);
+}
+
+void TMainForm::showLevelList(int level) {
+    const WordTable& table = session_->wordTable();
     const bool userFile = session_->flags().userFile;
     const std::string code = session_->currentCode();
     const int flag = FlagImageIndex(CodeToSlot(code));
@@ -1347,6 +1362,41 @@ void TMainForm::reportPosition() {
 void TMainForm::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
     reportPosition();
+}
+
+// --- Progress windows -----------------------------------------------------------
+
+bool TMainForm::characterShown() const {
+    return services_.speech && session_ && session_->settings().SpeechMode == 2 &&
+           services_.speech->state() == SpeechService::State::Shown;
+}
+
+StatusSource TMainForm::statusSource() {
+    StatusSource source;
+    source.snapshot = [this] { return session_->statusSnapshot(); };
+    source.settings = &session_->settings();
+    source.changeNorm = [this](int norm) { session_->changeNorm(norm); };
+    source.simulationInput = [this](int goal, const SimulationParameters& p) {
+        return session_->simulationInput(goal, p);
+    };
+    source.openLevelList = [this](int level) { showLevelList(level); };
+    source.starRecords = [this] { return StarRecordsFromTable(session_->wordTable()); };
+    source.studyWindow = [this] { return frameGeometry(); };
+    source.characterShown = [this] { return characterShown(); };
+    return source;
+}
+
+void TMainForm::openStatus() {
+    if (!session_ || session_->currentCode().empty()) return;
+    if (services_.speech && characterShown()) services_.speech->park();
+    statusForm_->open(statusSource());
+}
+
+void TMainForm::statusCommand() {
+    if (!session_ || session_->busyOrOpening()) return;
+    openStatus();
+    session_->settingsChanged();  // ShowNorm: the norm track bar may have moved
+    afterSessionCall();
 }
 
 }  // namespace veltara::app

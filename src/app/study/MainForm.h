@@ -39,6 +39,9 @@ namespace veltara::app {
 class TNoticeForm;
 class TNoWordForm;
 class TSelectionForm;
+class TStatusForm;
+class TAboutZurireForm;
+struct StatusSource;
 
 class TMainForm : public QMainWindow, public StudyView {
     Q_OBJECT
@@ -111,10 +114,18 @@ public:
     void programEnded() override;
     void openNotice(const VerdictLists& lists) override;
     NoWordsChoice openNoWords(NoWordsModel& model) override;
+    void openStatus() override;
+
+    // "このファイルの学習進捗状況" and the "IIII" symbol: the status window, then ShowNorm.
+    void statusCommand();
+    // The status window's view of the open file.
+    StatusSource statusSource();
 
     TNoticeForm* noticeForm() const { return noticeForm_; }
     TNoWordForm* noWordForm() const { return noWordForm_; }
     TSelectionForm* selectionForm() const { return selectionForm_; }
+    TStatusForm* statusForm() const { return statusForm_; }
+    TAboutZurireForm* aboutZurireForm() const { return aboutZurireForm_; }
 
 signals:
     // The study loop has ended (ExitProgram): the program quits.
@@ -137,6 +148,8 @@ private:
     void savePositionHint();
     void onTabChanged(int index);
     void openLevelList();
+    void showLevelList(int level);
+    bool characterShown() const;
     void chooseTypingSound(int type);
     void checkTypingSound(int type);
     void reportPosition();
@@ -168,6 +181,8 @@ private:
     TNoticeForm* noticeForm_ = nullptr;
     TNoWordForm* noWordForm_ = nullptr;
     TSelectionForm* selectionForm_ = nullptr;
+    TStatusForm* statusForm_ = nullptr;
+    TAboutZurireForm* aboutZurireForm_ = nullptr;
     QString skinName_;
     ColourShift shift_;
     bool playSkinSound_ = false;

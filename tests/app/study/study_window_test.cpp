@@ -623,4 +623,52 @@ TEST_F(StudyWindowTest, UncheckingTheReminderKeepsTheEntryWhileAnotherFileHasOne
     EXPECT_TRUE(QFile::exists(entryPath));
 }
 
+TEST_F(StudyWindowTest, StatusWindowOpensFromTheMenuTheSymbolAndAtTheEndOfTheFile) {
+    addFile("TT", "動物", kAnimals, 1, 1, 0);
+    open();
+    ASSERT_TRUE(form_->menuAction("smStatus")->isEnabled());
+    ASSERT_TRUE(form_->menuAction("smZurire")->isEnabled());
+    std::vector<QString> seen;  // per opening: title, norm line, close caption
+    auto closeNextStatus = [&] {
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            ASSERT_EQ(modal->objectName(), QStringLiteral("StatusForm"));
+            seen.push_back(modal->findChild<QLabel*>("sLabel_title")->text() + " | " +
+                           modal->findChild<QLabel*>("sLabel_line5")->text() + " | " +
+                           modal->findChild<QPushButton*>("sButton_close")->text());
+            modal->findChild<QPushButton*>("sButton_close")->click();
+        });
+    };
+    closeNextStatus();
+    form_->menuAction("smStatus")->trigger();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], QStringLiteral("+++ 動物 +++ | ・学習問数（今回）：　0　問 | 閉じる"));
+
+    key(Qt::Key_A, "a");
+    tick();
+    const int right = rightOption(kAnimals);
+    ASSERT_GE(right, 1);
+    key(Qt::Key_0 + right, QString::number(right));
+    tick();
+    // The "IIII" symbol runs the same command once the answer is judged.
+    closeNextStatus();
+    QLabel* symbol = form_->findChild<QLabel*>("sLabelFX_Status");
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), symbol->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(symbol, &release);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1], QStringLiteral("+++ 動物 +++ | ・学習問数（今回）：　1　問 | 閉じる"));
+
+    // The norm of one question is done: with "show every time" the next key
+    // ends the file through the status window, now captioned "終了".
+    form_->session()->settings().ShowEveryTime = 1;
+    closeNextStatus();
+    key(Qt::Key_Return);
+    for (int i = 0; i < 400 && !finished_; ++i) tick();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2], QStringLiteral("+++ 動物 +++ | ・学習問数（今回）：　1　問 | 終了"));
+    EXPECT_TRUE(finished_);
+}
+
 }  // namespace
