@@ -65,7 +65,7 @@ struct FixedClock : Clock {
     int64_t elapsedMs() const override { return 0; }
 };
 
-const int32_t kToday = static_cast<int32_t>(DateToSerial(Date{2026, 12, 16}));
+int32_t Today() { return static_cast<int32_t>(DateToSerial(Date{2026, 12, 16})); }
 
 // The open file as the study session would describe it.
 struct FileModel {
@@ -91,7 +91,7 @@ struct FileModel {
     GoalSimulationInput simulationInput(int goal, const SimulationParameters& p) const {
         GoalSimulationInput in;
         in.words = words;
-        in.today = in.now = kToday;
+        in.today = in.now = Today();
         in.goalLevel = goal;
         in.correctRate = p.correctRate;
         in.dailyQuestions = p.dailyQuestions;
@@ -445,7 +445,7 @@ TEST_F(ProgressWindowsTest, ZurireOpensFromTheBigButtonAndClosesByEscapeAndByCli
     EXPECT_EQ(sound_.count("BUTTON"), 1);
 
     // The sky of a file after 200 simulated days; a click on the sky closes it.
-    const SampleSky later = SimulateSampleSky(3000, 75, 200, 100, kToday, 3);
+    const SampleSky later = SimulateSampleSky(3000, 75, 200, 100, Today(), 3);
     TZurireForm zurire(services_);
     zurire.prepare({later.words, 3000, 7, 2, later.now, false}, QPoint(0, 0));
     zurire.show();

@@ -24,7 +24,8 @@ struct ScriptedRandom : Random {
     }
 };
 
-const double kNow = static_cast<double>(DateToSerial(Date{2026, 12, 16}));
+// A function, not a global: the date tables are not ready during static initialisation.
+double Now() { return static_cast<double>(DateToSerial(Date{2026, 12, 16})); }
 
 struct ColourCase {
     const char* rule;
@@ -52,13 +53,13 @@ TEST(StarColour, RulesAsATable) {
         {"a tenth character '7' without the variations", {1, 1, 8, 30, 0, 0, 2, "2026/10/17"}, 0.5, {0, 0, 0},
          {142, 145, 212}, 3},
         {"exactly 20 days in stage 2: green 1", {1, 1, 10, 0, 0, 0, 2, "2026/11/26"}, 0.0, {0}, {200, 201, 200}, 1},
-        {"19.99 days: green 0", {1, 1, 10, 0, 0, 0, 2, "2026/11/27"}, 0.99, {0}, {200, 200, 200}, 1},
+        {"19.99 days: green 0", {1, 1, 10, 0, 0, 0, 2, "2026/11/26"}, -0.01, {0}, {200, 200, 200}, 1},
         {"red limited to 150", {1, 1, 2, 0, 40, 3, 1, ""}, 0.5, {0}, {28 + 150, 28, 28}, 1},
     };
     for (const ColourCase& c : cases) {
         ScriptedRandom random;
         random.values = c.draws;
-        EXPECT_EQ(StarColourOf(c.word, kNow + c.dayFraction, random), c.expected) << c.rule;
+        EXPECT_EQ(StarColourOf(c.word, Now() + c.dayFraction, random), c.expected) << c.rule;
         EXPECT_EQ(random.draws, c.drawCount) << c.rule;
     }
 }
@@ -95,7 +96,7 @@ std::vector<StarRecord> NewFile(int n) {
 TEST(StarMap, FreshFileIsBlackWithTheLinesAndTheSpecialStar) {
     std::vector<StarRecord> words = NewFile(1200);
     SeededRandom random(1);
-    SkyModel sky = ComputeSky(words, 1200, 7, 3, kNow, random);
+    SkyModel sky = ComputeSky(words, 1200, 7, 3, Now(), random);
     for (uint32_t p : sky.pixels) ASSERT_EQ(p, 0u);
     EXPECT_TRUE(sky.birthLines);
     EXPECT_EQ(sky.galaxy, -1);
@@ -106,7 +107,7 @@ TEST(StarMap, FreshFileIsBlackWithTheLinesAndTheSpecialStar) {
         words[size_t(i)].stage = 2;
         words[size_t(i)].level = 99;
     }
-    sky = ComputeSky(words, 1200, 7, 3, kNow, random);
+    sky = ComputeSky(words, 1200, 7, 3, Now(), random);
     EXPECT_EQ(sky.wordsOutOfStage1, 1000);
     EXPECT_EQ(sky.galaxy, 3);
     EXPECT_FALSE(sky.birthLines);

@@ -8,7 +8,7 @@
 namespace veltara {
 namespace {
 
-const int kToday = static_cast<int>(DateToSerial(Date{2026, 12, 16}));
+int Today() { return static_cast<int>(DateToSerial(Date{2026, 12, 16})); }
 
 StatisticsInput Studied() {
     StatisticsInput in;
@@ -26,7 +26,7 @@ StatisticsInput Studied() {
 
 TEST(StatusText, TheSevenLines) {
     StatisticsInput in = Studied();
-    auto lines = StatusLines(in, kToday, false);
+    auto lines = StatusLines(in, Today(), false);
     EXPECT_EQ(lines[kElapsedDaysLine], "・学習開始日からの経過日数：　7　日");
     EXPECT_EQ(lines[kStudyRunsLine], "・学習回数（起動回数）：　5　回");
     EXPECT_EQ(lines[kTodayRateLine], "・正解率（今回）：　75　％");
@@ -35,13 +35,13 @@ TEST(StatusText, TheSevenLines) {
     EXPECT_EQ(lines[kNormLine], "・1 日のノルマ：　100　問");
     EXPECT_EQ(lines[kAchieveLine], "・ノルマ達成率：　90　％");
     in.fileEnded = true;  // today's study complete: the run blended in
-    EXPECT_EQ(StatusLines(in, kToday, false)[kAchieveLine], "・ノルマ達成率：　88　％");
+    EXPECT_EQ(StatusLines(in, Today(), false)[kAchieveLine], "・ノルマ達成率：　88　％");
 
     // From the file manager: a day less and the runs as stored.
-    lines = StatusLines(in, kToday, true);
+    lines = StatusLines(in, Today(), true);
     EXPECT_EQ(lines[kElapsedDaysLine], "・学習開始日からの経過日数：　6　日");
     EXPECT_EQ(lines[kStudyRunsLine], "・学習回数（起動回数）：　4　回");
-    EXPECT_EQ(StatusLines(in, kToday, false, true)[kTotalRateLine], "・正解率：　70　％");
+    EXPECT_EQ(StatusLines(in, Today(), false, true)[kTotalRateLine], "・正解率：　70　％");
 
     // Nothing answered yet on the start day.
     StatisticsInput fresh;
@@ -49,7 +49,7 @@ TEST(StatusText, TheSevenLines) {
     fresh.remainingNorm = 100;
     fresh.correctRate = 0;
     fresh.startDate = "2026/12/16";
-    lines = StatusLines(fresh, kToday, false);
+    lines = StatusLines(fresh, Today(), false);
     EXPECT_EQ(lines[kElapsedDaysLine], "・学習開始日からの経過日数：　1　日");
     EXPECT_EQ(lines[kTodayRateLine], "・正解率（今回）：　0　％");
     EXPECT_EQ(lines[kTotalRateLine], "・正解率（トータル）：　0　％");
