@@ -303,7 +303,7 @@ void TStatusForm::sButton_closeClick() {
     if (!sButton_TrialAbort->isHidden() || simulating_) return;
     for (QSlider* s : {sTrackBar_StudiedDays, sTrackBar_CorrectRate, sTrackBar_NormAchieveRate}) s->hide();
     sGroupBox_TrialProgress->hide();
-    QDialog::done(QDialog::Accepted);
+    done(QDialog::Accepted);
 }
 
 void TStatusForm::reject() { sButton_closeClick(); }  // Escape and the close box

@@ -1390,6 +1390,7 @@ void TMainForm::openStatus() {
     if (!session_ || session_->currentCode().empty()) return;
     if (services_.speech && characterShown()) services_.speech->park();
     statusForm_->open(statusSource());
+    if (isVisible()) activateWindow();  // keys come back to the study loop
 }
 
 void TMainForm::statusCommand() {

@@ -390,6 +390,7 @@ TEST_F(ProgressWindowsTest, AbortedSimulationRestoresTheLevelRowsWithoutAMessage
 TEST_F(ProgressWindowsTest, FinishedSimulationReportsTheCoresDayCount) {
     FileModel f = StudiedFile("IT", 600);
     f.tud.NormAchieveRate = 100;
+    f.words.assign(600, WordState{});  // a file of new words: every record as the engine keeps it
     form_->prepare(sourceFor(f));
     form_->show();
     child<QRadioButton>("sRadioButton_LV6")->setChecked(true);
@@ -415,7 +416,7 @@ TEST_F(ProgressWindowsTest, FinishedSimulationReportsTheCoresDayCount) {
     EXPECT_TRUE(child<QPushButton>("sButton_Trial")->isVisible());
     form_->Timer_TrialFinishTimer();
     EXPECT_FALSE(child<QGroupBox>("sGroupBox_TrialProgress")->isVisible());
-    EXPECT_EQ(text("sSB_0"), QStringLiteral("  Big Dipper ( LV 0 )    539 個"));
+    EXPECT_EQ(text("sSB_0"), QStringLiteral("  Big Dipper ( LV 0 )    600 個"));
 }
 
 TEST_F(ProgressWindowsTest, ZurireOpensFromTheBigButtonAndClosesByEscapeAndByClick) {

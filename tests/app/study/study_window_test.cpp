@@ -645,10 +645,11 @@ TEST_F(StudyWindowTest, StatusWindowOpensFromTheMenuTheSymbolAndAtTheEndOfTheFil
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], QStringLiteral("+++ 動物 +++ | ・学習問数（今回）：　0　問 | 閉じる"));
 
+    QApplication::processEvents();  // the study window is active again
     key(Qt::Key_A, "a");
     tick();
     const int right = rightOption(kAnimals);
-    ASSERT_GE(right, 1);
+    ASSERT_GE(right, 1) << text("sLabel_Input").toStdString();
     key(Qt::Key_0 + right, QString::number(right));
     tick();
     // The "IIII" symbol runs the same command once the answer is judged.
@@ -657,6 +658,7 @@ TEST_F(StudyWindowTest, StatusWindowOpensFromTheMenuTheSymbolAndAtTheEndOfTheFil
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), symbol->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(symbol, &release);
+    QApplication::processEvents();
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1], QStringLiteral("+++ 動物 +++ | ・学習問数（今回）：　1　問 | 閉じる"));
 
