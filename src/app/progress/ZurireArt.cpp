@@ -147,6 +147,7 @@ QImage ZurireArt::drawGalaxy(int index) {
                 const double a = (i % 2) * kPi + (r - 40) / 80 * 2.6 + gauss(rng) * 0.18;
                 plot(r + gauss(rng) * 4, a, tilt, turn, 1.5 + unit(rng) * 2, unit(rng) < 0.12 ? pink : blue, 70);
             }
+            glow(p, c, 24, warm, 190);  // the bulge where the bar crosses
             break;
         }
         case 2: {  // giant elliptical: a smooth golden glow

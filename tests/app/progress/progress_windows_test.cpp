@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QSet>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,6 +25,7 @@
 #include "platform/AppServices.h"
 #include "progress/AboutZurireForm.h"
 #include "progress/StatusForm.h"
+#include "progress/ZurireArt.h"
 #include "progress/ZurireForm.h"
 #include "progress/status_text.h"
 #include "store/settings.h"
@@ -491,6 +494,35 @@ TEST_F(ProgressWindowsTest, AboutZurireShowsRealSamplesAndComesBack) {
     about.findChild<QPushButton*>(QStringLiteral("sButton_OK"))->click();
     EXPECT_FALSE(about.isVisible());
     EXPECT_EQ(sound_.count("BUTTON"), 1);
+}
+
+TEST_F(ProgressWindowsTest, StarAndGalaxyPicturesGlowOnTransparentGround) {
+    QImage sheet(7 * 256, 256 + 100, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(Qt::black);
+    QPainter p(&sheet);
+    for (int i = 0; i < 17; ++i) {
+        const bool galaxy = i >= 10;
+        const QImage img = galaxy ? ZurireArt::drawGalaxy(i - 10) : ZurireArt::drawStar(i);
+        ASSERT_TRUE(img.hasAlphaChannel());
+        EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0) << i;
+        EXPECT_EQ(qAlpha(img.pixel(img.width() - 1, img.height() - 1)), 0) << i;
+        int brightest = 0;  // in the middle quarter of the picture
+        for (int y = img.height() * 3 / 8; y < img.height() * 5 / 8; ++y)
+            for (int x = img.width() * 3 / 8; x < img.width() * 5 / 8; ++x) brightest = std::max(brightest, qGray(img.pixel(x, y)));
+        EXPECT_GT(brightest, 120) << "light in the middle " << i;
+        // Not one plain disc: the picture has many different colours.
+        QSet<QRgb> colours;
+        for (int y = 0; y < img.height(); y += 3)
+            for (int x = 0; x < img.width(); x += 3) colours.insert(img.pixel(x, y));
+        EXPECT_GT(colours.size(), 20) << i;
+        if (galaxy) {
+            EXPECT_EQ(img.size(), QSize(256, 256));
+        }
+        p.drawImage(galaxy ? QPoint((i - 10) * 256, 100) : QPoint(i * 100, 0), img);
+    }
+    p.end();
+    const QByteArray dir = qgetenv("VELTARA_TEST_SHOTS");
+    if (!dir.isEmpty()) sheet.save(QString::fromLocal8Bit(dir) + "/zurire_pictures.png");
 }
 
 }  // namespace
