@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 #include <cmath>
+#include <functional>
 #include <random>
 
 #include "study/Artwork.h"
@@ -204,22 +205,23 @@ QImage ZurireArt::drawGalaxy(int index) {
     return img;
 }
 
+// A PNG of the name in resource/art wins; otherwise the picture is drawn once.
+static QPixmap cachedPicture(const QString& name, const std::function<QImage()>& draw) {
+    static QHash<QString, QPixmap> cache;
+    auto it = cache.constFind(name);
+    if (it != cache.constEnd()) return *it;
+    QPixmap pm = Artwork::picture(name);
+    if (pm.isNull()) pm = QPixmap::fromImage(draw());
+    cache.insert(name, pm);
+    return pm;
+}
+
 QPixmap ZurireArt::star(int index) {
-    static QHash<int, QPixmap> cache;
-    if (!cache.contains(index)) {
-        const QPixmap replaced = Artwork::picture(QStringLiteral("Zurire_sp%1").arg(index));
-        cache.insert(index, replaced.isNull() ? QPixmap::fromImage(drawStar(index)) : replaced);
-    }
-    return cache.value(index);
+    return cachedPicture(QStringLiteral("Zurire_sp%1").arg(index), [index] { return drawStar(index); });
 }
 
 QPixmap ZurireArt::galaxy(int index) {
-    static QHash<int, QPixmap> cache;
-    if (!cache.contains(index)) {
-        const QPixmap replaced = Artwork::picture(QStringLiteral("Zurire_gal%1").arg(index));
-        cache.insert(index, replaced.isNull() ? QPixmap::fromImage(drawGalaxy(index)) : replaced);
-    }
-    return cache.value(index);
+    return cachedPicture(QStringLiteral("Zurire_gal%1").arg(index), [index] { return drawGalaxy(index); });
 }
 
 QImage ZurireArt::skyImage(const SkyModel& sky) {

@@ -31,28 +31,24 @@ TZurireForm::TZurireForm(AppServices& services, QWidget* parent) : QDialog(paren
     Image_zurire->setGeometry(0, 0, kSkyWidth, kSkyHeight);
     Image_zurire->setAccessibleName(QStringLiteral("Zurire の星空"));
     Image_zurire->installEventFilter(this);
-    for (int i = 0; i < kGalaxies; ++i) {
+    // The pictures: transparent labels over the sky, hidden until placed.
+    auto picture = [this](const QString& name, const QPixmap& pm, const QString& accessibleName) {
         auto* l = new QLabel(this);
-        l->setObjectName(QStringLiteral("Image_gal%1").arg(i));
-        l->setPixmap(ZurireArt::galaxy(i));
-        l->resize(l->pixmap().size());
+        l->setObjectName(name);
+        l->setPixmap(pm);
+        l->resize(pm.size());
         l->setAttribute(Qt::WA_TranslucentBackground);
-        l->setAccessibleName(QStringLiteral("銀河 %1").arg(i + 1));
+        l->setAccessibleName(accessibleName);
         l->installEventFilter(this);
         l->hide();
-        Image_gal[size_t(i)] = l;
-    }
-    for (int i = 0; i < kConspicuousStars; ++i) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QStringLiteral("Image_sp%1").arg(i));
-        l->setPixmap(ZurireArt::star(i));
-        l->resize(l->pixmap().size());
-        l->setAttribute(Qt::WA_TranslucentBackground);
-        l->setAccessibleName(QStringLiteral("目立つ星 %1").arg(i + 1));
-        l->installEventFilter(this);
-        l->hide();
-        Image_sp[size_t(i)] = l;
-    }
+        return l;
+    };
+    for (int i = 0; i < kGalaxies; ++i)
+        Image_gal[size_t(i)] =
+            picture(QStringLiteral("Image_gal%1").arg(i), ZurireArt::galaxy(i), QStringLiteral("銀河 %1").arg(i + 1));
+    for (int i = 0; i < kConspicuousStars; ++i)
+        Image_sp[size_t(i)] =
+            picture(QStringLiteral("Image_sp%1").arg(i), ZurireArt::star(i), QStringLiteral("目立つ星 %1").arg(i + 1));
     for (int i = 0; i < 3; ++i) {
         auto* l = new QLabel(QString::fromUtf8(kBirthLines[i]), this);
         l->setObjectName(QStringLiteral("sLabel%1").arg(i + 1));

@@ -821,12 +821,13 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         showHoverHint(static_cast<QMouseEvent*>(event)->position().toPoint());
     } else if (event->type() == QEvent::Leave && w == Image_FC) {
         clearHoverHint();
-    } else if (event->type() == QEvent::Enter && w == sLabelFX_never) {
+    } else if (event->type() == QEvent::Enter && (w == sLabelFX_never || w == sLabelFX_Status)) {
         // The shadow flashes under the mouse.
-        sLabelFX_never->setStyleSheet(QStringLiteral("color: #808080;"));
-        QTimer::singleShot(55, sLabelFX_never, [l = sLabelFX_never] { l->setStyleSheet(QStringLiteral("color: #c0c0c0;")); });
-    } else if (event->type() == QEvent::Leave && w == sLabelFX_never) {
-        sLabelFX_never->setStyleSheet(QString());
+        auto* l = static_cast<QLabel*>(w);
+        l->setStyleSheet(QStringLiteral("color: #808080;"));
+        QTimer::singleShot(55, l, [l] { l->setStyleSheet(QStringLiteral("color: #c0c0c0;")); });
+    } else if (event->type() == QEvent::Leave && (w == sLabelFX_never || w == sLabelFX_Status)) {
+        static_cast<QLabel*>(w)->setStyleSheet(QString());
     }
     return QMainWindow::eventFilter(watched, event);
 }

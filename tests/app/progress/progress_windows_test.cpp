@@ -78,15 +78,12 @@ struct FileModel {
     std::vector<int> normChanges;
 
     StatisticsInput snapshot() const {
-        StatisticsInput s = stats;
-        s.norm = tud.Norm;
-        s.studyRuns = tud.StudyRuns;
-        s.correctRate = tud.CorrectRate;
-        s.totalAnswered = tud.TotalAnswered;
-        s.normAchieveRate = tud.NormAchieveRate;
-        s.settingsVersion = tud.SettingsVersion;
-        s.startDate = tud.StartDate;
-        s.levels = {};
+        StatisticsInput s = StatisticsFromSettings(tud);
+        s.code = stats.code;
+        s.title = stats.title;
+        s.remainingNorm = stats.remainingNorm;
+        s.correctThisRun = stats.correctThisRun;
+        s.fileEnded = stats.fileEnded;
         for (const WordState& w : words) ++s.levels[size_t(w.level == 99 ? kLevel99Index : w.level)];
         s.wordTotal = int(words.size());
         return s;
