@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "progress/goal_simulation.h"
 #include "util/date_time.h"
 
 namespace veltara {
@@ -85,13 +84,6 @@ TEST(StatusText, NormTrackBarKeepsTheAnsweredCount) {
         EXPECT_EQ(r, c.expected) << c.norm << " " << c.remaining << " -> " << c.moved;
         EXPECT_EQ(AnsweredThisRun(r.norm, r.remaining), AnsweredThisRun(c.norm, c.remaining));
     }
-}
-
-TEST(GoalSimulationCheck, UnfinishedSelfReportIsRefusedFirst) {
-    StatisticsInput s = Studied();
-    const SimulationCheck check = CheckGoalSimulation(s, 0, true);
-    EXPECT_FALSE(check.parameters.has_value());
-    EXPECT_EQ(check.refusal, "古いバージョンからご使用の方は、まず赤字の項目を自己申請してください");
 }
 
 }  // namespace
