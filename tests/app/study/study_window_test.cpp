@@ -670,6 +670,7 @@ TEST_F(StudyWindowTest, StatusWindowOpensFromTheMenuTheSymbolAndAtTheEndOfTheFil
             seen.push_back(modal->findChild<QLabel*>("sLabel_title")->text() + " | " +
                            modal->findChild<QLabel*>("sLabel_line5")->text() + " | " +
                            modal->findChild<QPushButton*>("sButton_close")->text());
+            snapshot(modal, ("status_in_study_window_" + std::to_string(seen.size())).c_str());
             modal->findChild<QPushButton*>("sButton_close")->click();
         });
     };
