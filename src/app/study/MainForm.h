@@ -38,6 +38,7 @@ struct StudyKey;
 
 namespace veltara::app {
 
+class InfoMenu;
 class TNoticeForm;
 class TNoWordForm;
 class TSelectionForm;
@@ -137,6 +138,7 @@ public:
     TSelectionForm* selectionForm() const { return selectionForm_; }
     TStatusForm* statusForm() const { return statusForm_; }
     TAboutZurireForm* aboutZurireForm() const { return aboutZurireForm_; }
+    InfoMenu* infoMenu() const { return infoMenu_; }
 
 signals:
     // The study loop has ended (ExitProgram): the program quits.
@@ -211,6 +213,7 @@ private:
     TSelectionForm* selectionForm_ = nullptr;
     TStatusForm* statusForm_ = nullptr;
     TAboutZurireForm* aboutZurireForm_ = nullptr;
+    InfoMenu* infoMenu_ = nullptr;
     QString skinName_;
     ColourShift shift_;
     bool playSkinSound_ = false;
