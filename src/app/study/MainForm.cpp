@@ -32,6 +32,9 @@
 #include "study/NoWordForm.h"
 #include "study/NoticeForm.h"
 #include "study/SelectionForm.h"
+#include "progress/AboutZurireForm.h"
+#include "progress/StatusForm.h"
+#include "progress/star_map.h"
 #include "help/InfoMenu.h"
 #include "info/weekly_gallery.h"
 #include "speech/HanreiForm.h"
@@ -109,6 +112,9 @@ TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* pa
     noWordForm_ = new TNoWordForm(services_, this);
     hanreiForm_ = new THanreiForm(this, services_.sound);
     selectionForm_ = new TSelectionForm(services_, this);
+    statusForm_ = new TStatusForm(services_, this);
+    aboutZurireForm_ = new TAboutZurireForm(services_, this);
+    aboutZurireForm_->setPlacement([this] { return frameGeometry(); }, [this] { return characterShown(); });
     selectionForm_->setSpeaker([this](const std::string& text, int flag) { speakTreeEntry(text, flag); });
     infoMenu_ = new InfoMenu(this, services_, paths_, [this] { return session_.get(); }, [this] { return skinName_; });
     infoMenu_->connectMenu([this](const QString& name) { return menuAction(name); });
@@ -518,7 +524,7 @@ void TMainForm::buildMenus() {
 
     // Windows built elsewhere are not part of this program yet: their items stay
     // visible but disabled instead of opening a stand-in.
-    for (const char* name : {"smFileManager", "smUserFile", "smStatus", "smPreferences", "smZurire", "smVersionCheck"})
+    for (const char* name : {"smFileManager", "smUserFile", "smPreferences", "smVersionCheck"})
         actions_.value(QLatin1String(name))->setEnabled(false);
 
     HideMenus();
@@ -666,6 +672,8 @@ void TMainForm::connectControls() {
         session_->endFile();
         afterSessionCall();
     });
+    connect(menuAction(QStringLiteral("smStatus")), &QAction::triggered, this, &TMainForm::statusCommand);
+    connect(menuAction(QStringLiteral("smZurire")), &QAction::triggered, this, [this] { aboutZurireForm_->exec(); });
     connect(menuAction(QStringLiteral("smReset")), &QAction::triggered, this, [this] {
         session_->resetRecords();
         afterSessionCall();
@@ -1400,7 +1408,11 @@ void TMainForm::openLevelList() {
     const int word = session_->currentWord();
     const WordTable& table = session_->wordTable();
     if (!WordTable::InRange(word)) return;
-    const int level = table[word].Level;
+    showLevelList(table[word].Level);
+}
+
+void TMainForm::showLevelList(int level) {
+    const WordTable& table = session_->wordTable();
     const bool userFile = session_->flags().userFile;
     const std::string code = session_->currentCode();
     const int flag = FlagImageIndex(CodeToSlot(code));
@@ -1432,8 +1444,6 @@ void TMainForm::windowNotBuilt(const QString& windowClass) {
     qWarning("Veltara: %s is not available in this build; the study loop goes on without it",
              qPrintable(windowClass));
 }
-
-void TMainForm::openStatus() { windowNotBuilt(QStringLiteral("TStatusForm")); }
 
 void TMainForm::openQuickResponse(const std::vector<int>& /*questionHistory*/) {
     windowNotBuilt(QStringLiteral("TQR_Form"));
@@ -1468,6 +1478,42 @@ void TMainForm::reportPosition() {
 void TMainForm::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
     reportPosition();
+}
+
+// --- Progress windows -----------------------------------------------------------
+
+bool TMainForm::characterShown() const {
+    return services_.speech && session_ && session_->settings().SpeechMode == 2 &&
+           services_.speech->state() == SpeechService::State::Shown;
+}
+
+StatusSource TMainForm::statusSource() {
+    StatusSource source;
+    source.snapshot = [this] { return session_->statusSnapshot(); };
+    source.settings = &session_->settings();
+    source.changeNorm = [this](int norm) { session_->changeNorm(norm); };
+    source.simulationInput = [this](int goal, const SimulationParameters& p) {
+        return session_->simulationInput(goal, p);
+    };
+    source.openLevelList = [this](int level) { showLevelList(level); };
+    source.starRecords = [this] { return StarRecordsFromTable(session_->wordTable()); };
+    source.studyWindow = [this] { return frameGeometry(); };
+    source.characterShown = [this] { return characterShown(); };
+    return source;
+}
+
+void TMainForm::openStatus() {
+    if (!session_ || session_->currentCode().empty()) return;
+    if (services_.speech && characterShown()) services_.speech->park();
+    statusForm_->open(statusSource());
+    if (isVisible()) activateWindow();  // keys come back to the study loop
+}
+
+void TMainForm::statusCommand() {
+    if (!session_ || session_->busyOrOpening()) return;
+    openStatus();
+    session_->settingsChanged();  // ShowNorm: the norm track bar may have moved
+    afterSessionCall();
 }
 
 }  // namespace veltara::app

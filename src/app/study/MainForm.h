@@ -42,6 +42,9 @@ class InfoMenu;
 class TNoticeForm;
 class TNoWordForm;
 class TSelectionForm;
+class TStatusForm;
+class TAboutZurireForm;
+struct StatusSource;
 
 class TMainForm : public QMainWindow, public StudyView {
     Q_OBJECT
@@ -117,6 +120,11 @@ public:
     void openNotice(const VerdictLists& lists) override;
     NoWordsChoice openNoWords(NoWordsModel& model) override;
     void openStatus() override;
+
+    // "このファイルの学習進捗状況" and the "IIII" symbol: the status window, then ShowNorm.
+    void statusCommand();
+    // The status window's view of the open file.
+    StatusSource statusSource();
     void openQuickResponse(const std::vector<int>& questionHistory) override;
     bool openFileManager() override;
     void openEtymology(int word) override;
@@ -128,6 +136,8 @@ public:
     TNoticeForm* noticeForm() const { return noticeForm_; }
     TNoWordForm* noWordForm() const { return noWordForm_; }
     TSelectionForm* selectionForm() const { return selectionForm_; }
+    TStatusForm* statusForm() const { return statusForm_; }
+    TAboutZurireForm* aboutZurireForm() const { return aboutZurireForm_; }
     InfoMenu* infoMenu() const { return infoMenu_; }
 
 signals:
@@ -156,6 +166,8 @@ private:
     void savePositionHint();
     void onTabChanged(int index);
     void openLevelList();
+    void showLevelList(int level);
+    bool characterShown() const;
     void chooseTypingSound(int type);
     void checkTypingSound(int type);
     void reportPosition();
@@ -199,6 +211,8 @@ private:
     TNoticeForm* noticeForm_ = nullptr;
     TNoWordForm* noWordForm_ = nullptr;
     TSelectionForm* selectionForm_ = nullptr;
+    TStatusForm* statusForm_ = nullptr;
+    TAboutZurireForm* aboutZurireForm_ = nullptr;
     InfoMenu* infoMenu_ = nullptr;
     QString skinName_;
     ColourShift shift_;

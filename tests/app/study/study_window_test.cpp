@@ -657,6 +657,57 @@ TEST_F(StudyWindowTest, UncheckingTheReminderKeepsTheEntryWhileAnotherFileHasOne
     EXPECT_TRUE(QFile::exists(entryPath));
 }
 
+TEST_F(StudyWindowTest, StatusWindowOpensFromTheMenuTheSymbolAndAtTheEndOfTheFile) {
+    addFile("TT", "動物", kAnimals, 1, 1, 0);
+    open();
+    ASSERT_TRUE(form_->menuAction("smStatus")->isEnabled());
+    ASSERT_TRUE(form_->menuAction("smZurire")->isEnabled());
+    std::vector<QString> seen;  // per opening: title, norm line, close caption
+    auto closeNextStatus = [&] {
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            ASSERT_EQ(modal->objectName(), QStringLiteral("StatusForm"));
+            seen.push_back(modal->findChild<QLabel*>("sLabel_title")->text() + " | " +
+                           modal->findChild<QLabel*>("sLabel_line5")->text() + " | " +
+                           modal->findChild<QPushButton*>("sButton_close")->text());
+            snapshot(modal, ("status_in_study_window_" + std::to_string(seen.size())).c_str());
+            modal->findChild<QPushButton*>("sButton_close")->click();
+        });
+    };
+    closeNextStatus();
+    form_->menuAction("smStatus")->trigger();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], QStringLiteral("+++ 動物 +++ | ・学習問数（今回）：　0　問 | 閉じる"));
+
+    QApplication::processEvents();  // the study window is active again
+    key(Qt::Key_A, "a");
+    tick();
+    const int right = rightOption(kAnimals);
+    ASSERT_GE(right, 1) << text("sLabel_Input").toStdString();
+    key(Qt::Key_0 + right, QString::number(right));
+    tick();
+    // The "IIII" symbol runs the same command once the answer is judged.
+    closeNextStatus();
+    QLabel* symbol = form_->findChild<QLabel*>("sLabelFX_Status");
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), symbol->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(symbol, &release);
+    QApplication::processEvents();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1], QStringLiteral("+++ 動物 +++ | ・学習問数（今回）：　1　問 | 閉じる"));
+
+    // The norm of one question is done: with "show every time" the next key
+    // ends the file through the status window, now captioned "終了".
+    form_->session()->settings().ShowEveryTime = 1;
+    closeNextStatus();
+    key(Qt::Key_Return);
+    for (int i = 0; i < 400 && !finished_; ++i) tick();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2], QStringLiteral("+++ 動物 +++ | ・学習問数（今回）：　1　問 | 終了"));
+    EXPECT_TRUE(finished_);
+}
+
 // Every item of the information menu opens its window, with what the open
 // file makes of it; the picture of the week opens the gallery.
 TEST_F(StudyWindowTest, InformationMenuItemsAndThePictureOfTheWeekOpenTheirWindows) {
@@ -749,12 +800,13 @@ TEST_F(StudyWindowTest, WindowsNotBuiltYetAreReportedWhereTheLoopAsksForThem) {
         int qrt, showEveryTime;
         bool fileManager;
         QStringList expected;
+        int statusWindows;  // the status window is built: it shows
     };
     const Row rows[] = {
-        {"nothing asked for", 0, 0, false, {}},
-        {"status window every time", 0, 1, false, {QStringLiteral("TStatusForm")}},
-        {"drill after the norm (last file: no status)", 1, 1, false, {QStringLiteral("TQR_Form")}},
-        {"file manager at the first opening", 0, 0, true, {QStringLiteral("TFileManagerForm")}},
+        {"nothing asked for", 0, 0, false, {}, 0},
+        {"status window every time", 0, 1, false, {}, 1},
+        {"drill after the norm (last file: no status)", 1, 1, false, {QStringLiteral("TQR_Form")}, 0},
+        {"file manager at the first opening", 0, 0, true, {QStringLiteral("TFileManagerForm")}, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -772,10 +824,18 @@ TEST_F(StudyWindowTest, WindowsNotBuiltYetAreReportedWhereTheLoopAsksForThem) {
             key(Qt::Key_1, "1");
             tick();
         }
+        int statusShown = 0;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() != QLatin1String("StatusForm")) return;
+            ++statusShown;
+            modal->findChild<QPushButton*>("sButton_close")->click();
+        });
         key(Qt::Key_Return);  // the norm is used up
         for (int i = 0; i < 100 && !finished_; ++i) tick();
         EXPECT_TRUE(finished_);
         EXPECT_EQ(form_->windowsNotShown(), row.expected);
+        EXPECT_EQ(statusShown, row.statusWindows);
         form_.reset();
     }
 }
@@ -812,16 +872,24 @@ TEST_F(StudyWindowTest, StatusMarkAndWeeklyPictureLookClickableOnlyWhenTheyWork)
     auto* status = form_->findChild<QWidget*>("sLabelFX_Status");
     auto* picture = form_->findChild<QWidget*>("Image_GWG");
     ASSERT_TRUE(status && picture);
-    EXPECT_NE(status->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_NE(picture->cursor().shape(), Qt::PointingHandCursor);
     QAction* smStatus = form_->menuAction("smStatus");
-    ASSERT_FALSE(smStatus->isEnabled());
+    ASSERT_TRUE(smStatus->isEnabled());  // the status window is built
+    EXPECT_EQ(status->cursor().shape(), Qt::PointingHandCursor);
     int ran = 0;
     QObject::connect(smStatus, &QAction::triggered, [&] { ++ran; });
-    smStatus->setEnabled(true);  // as the status window's arrival does
-    EXPECT_EQ(status->cursor().shape(), Qt::PointingHandCursor);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), status->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
+    smStatus->setEnabled(false);
+    EXPECT_NE(status->cursor().shape(), Qt::PointingHandCursor);
+    QApplication::sendEvent(status, &release);
+    EXPECT_EQ(ran, 0);  // a disabled command does not run
+    smStatus->setEnabled(true);
+    EXPECT_EQ(status->cursor().shape(), Qt::PointingHandCursor);
+    QTimer::singleShot(0, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->findChild<QPushButton*>("sButton_close")->click();
+    });
     QApplication::sendEvent(status, &release);
     EXPECT_EQ(ran, 1);
 }
