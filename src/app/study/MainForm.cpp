@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -30,6 +31,9 @@
 #include "study/NoWordForm.h"
 #include "study/NoticeForm.h"
 #include "study/SelectionForm.h"
+#include "preferences/PreferencesForm.h"
+#include "speech/DownloadAgentForm.h"
+#include "training/QRForm.h"
 #include "speech/HanreiForm.h"
 #include "speech/PronunciationPainter.h"
 #include "speech/speech_form.h"
@@ -106,6 +110,8 @@ TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* pa
     setSignal({"", "Signal_Start" + std::to_string(services_.random->below(4) + 1), -14});
     noticeForm_ = new TNoticeForm(services_, this);
     noWordForm_ = new TNoWordForm(services_, this);
+    qrForm_ = new TQR_Form(services_, this);
+    preferencesForm_ = new TPreferencesForm(services_, this);
     hanreiForm_ = new THanreiForm(this, services_.sound);
     selectionForm_ = new TSelectionForm(services_, this);
     // The autostart entry stays while another file still asks for a reminder.
@@ -497,7 +503,7 @@ void TMainForm::buildMenus() {
 
     // Windows built elsewhere are not part of this program yet: their items stay
     // visible but disabled instead of opening a stand-in.
-    for (const char* name : {"smFileManager", "smUserFile", "smStatus", "smPreferences", "smKey", "smTokushuRule",
+    for (const char* name : {"smFileManager", "smUserFile", "smStatus", "smKey", "smTokushuRule",
                              "smJukugoRule", "smFAQ", "smZurire", "smWords", "smVeltara", "smVersion",
                              "smVersionCheck"})
         actions_.value(QLatin1String(name))->setEnabled(false);
@@ -657,6 +663,7 @@ void TMainForm::connectControls() {
     for (int i = 1; i <= kTypingSoundTypes; ++i)
         connect(menuAction(QStringLiteral("smTyping%1").arg(i)), &QAction::triggered, this,
                 [this, i] { chooseTypingSound(i); });
+    connect(menuAction(QStringLiteral("smPreferences")), &QAction::triggered, this, &TMainForm::openPreferences);
 }
 
 void TMainForm::startStudy() {
@@ -1323,6 +1330,51 @@ void TMainForm::openNotice(const VerdictLists& lists) {
 
 NoWordsChoice TMainForm::openNoWords(NoWordsModel& model) {
     return noWordForm_->run(model) == 2 ? NoWordsChoice::RandomQuestions : NoWordsChoice::End;
+}
+
+void TMainForm::openQuickResponse(const std::vector<int>& questionHistory) {
+    TQR_Form::Context c;
+    c.settings = &session_->settings();
+    c.items = QrItemsFromHistory(questionHistory, session_->wordTable(), session_->flags().userFile);
+    c.phraseFile = IsPhraseCode(session_->currentCode());
+    c.speakWord = [this](int word) { speakWord(word); };
+    c.speak = [this](const std::string& text) {
+        selectVoice();
+        speak(text);
+    };
+    c.saveSettings = [this] { session_->saveSettings(); };
+    qrForm_->setContext(std::move(c));
+    qrForm_->exec();
+}
+
+void TMainForm::openPreferences() {
+    if (!session_ || session_->busy() || session_->currentCode().empty()) return;
+    TPreferencesForm::Context c;
+    c.settings = &session_->settings();
+    c.code = session_->currentCode();
+    c.studyWindowTopLeft = [this] { return pos(); };
+    c.changeNorm = [this](int norm) { session_->changeNorm(norm); };
+    c.clearAskedAgain = [this] { session_->clearAskedAgain(); };
+    c.settingsChanged = [this] { session_->settingsChanged(); };
+    c.saveSettings = [this] { session_->saveSettings(); };
+    c.restoreDefaults = [this] { session_->restoreDefaultSettings(); };
+    c.centreStudyWindow = [this] {
+        if (const QScreen* s = screen()) {
+            const QRect avail = s->availableGeometry();
+            move(avail.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+        }
+    };
+    preferencesForm_->setContext(std::move(c));
+    preferencesForm_->setPackageInstaller([this](const std::vector<std::string>& packages) {
+        TDownloadAgentForm installer(services_.programFolder, *services_.dialogs, preferencesForm_);
+        installer.offerPackages(PackageInstallCommand(
+            packages, !QStandardPaths::findExecutable(QStringLiteral("pkexec")).isEmpty()));
+        installer.exec();
+    });
+    if (services_.speech) services_.speech->park();
+    preferencesForm_->exec();
+    if (services_.speech) services_.speech->restore();
+    afterSessionCall();
 }
 
 // --- Position -------------------------------------------------------------------

@@ -38,6 +38,8 @@ namespace veltara::app {
 
 class TNoticeForm;
 class TNoWordForm;
+class TPreferencesForm;
+class TQR_Form;
 class TSelectionForm;
 
 class TMainForm : public QMainWindow, public StudyView {
@@ -111,10 +113,15 @@ public:
     void programEnded() override;
     void openNotice(const VerdictLists& lists) override;
     NoWordsChoice openNoWords(NoWordsModel& model) override;
+    void openQuickResponse(const std::vector<int>& questionHistory) override;
 
     TNoticeForm* noticeForm() const { return noticeForm_; }
     TNoWordForm* noWordForm() const { return noWordForm_; }
     TSelectionForm* selectionForm() const { return selectionForm_; }
+    TQR_Form* qrForm() const { return qrForm_; }
+    TPreferencesForm* preferencesForm() const { return preferencesForm_; }
+    // "その他": the preferences of the open file (not while a question runs).
+    void openPreferences();
 
 signals:
     // The study loop has ended (ExitProgram): the program quits.
@@ -168,6 +175,8 @@ private:
     TNoticeForm* noticeForm_ = nullptr;
     TNoWordForm* noWordForm_ = nullptr;
     TSelectionForm* selectionForm_ = nullptr;
+    TQR_Form* qrForm_ = nullptr;
+    TPreferencesForm* preferencesForm_ = nullptr;
     QString skinName_;
     ColourShift shift_;
     bool playSkinSound_ = false;

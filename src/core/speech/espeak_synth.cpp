@@ -81,4 +81,37 @@ std::vector<std::pair<std::string, std::string>> EspeakSynth::installedVoices() 
     return out;
 }
 
+std::vector<EspeakVoiceInfo> EspeakSynth::listVoices(bool variants) {
+    std::lock_guard lock(engineMutex());
+    std::vector<EspeakVoiceInfo> out;
+    if (!startEngine()) return out;
+    espeak_VOICE spec{};
+    spec.languages = "variant";
+    const espeak_VOICE** voices = espeak_ListVoices(variants ? &spec : nullptr);
+    for (int i = 0; voices && voices[i]; ++i) {
+        const espeak_VOICE* v = voices[i];
+        if (!v->name || !v->identifier) continue;
+        EspeakVoiceInfo info{v->name, v->identifier, {}};
+        // languages: (priority byte, zero-terminated name) pairs, ended by a zero byte.
+        for (const char* p = v->languages; p && *p;) {
+            const char* lang = p + 1;
+            const std::string name(lang);
+            if (name != "variant") info.languages.push_back(name);
+            p = lang + name.size() + 1;
+        }
+        const bool isVariant = info.identifier.rfind("!v/", 0) == 0;
+        if (isVariant != variants) continue;
+        out.push_back(std::move(info));
+    }
+    return out;
+}
+
+std::string EspeakSynth::dataPath() {
+    std::lock_guard lock(engineMutex());
+    if (!startEngine()) return {};
+    const char* path = nullptr;
+    espeak_Info(&path);
+    return path ? std::string(path) : std::string();
+}
+
 }  // namespace veltara

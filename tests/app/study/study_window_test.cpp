@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTabBar>
 #include <QTabWidget>
@@ -38,6 +40,8 @@
 #include "study/MainForm.h"
 #include "study/Skins.h"
 #include "study/study_session.h"
+#include "study/question_rules.h"
+#include "training/QRForm.h"
 
 using namespace veltara;
 using namespace veltara::app;
@@ -621,6 +625,124 @@ TEST_F(StudyWindowTest, UncheckingTheReminderKeepsTheEntryWhileAnotherFileHasOne
     qunsetenv("XDG_CONFIG_HOME");
     ASSERT_TRUE(sawWindow);
     EXPECT_TRUE(QFile::exists(entryPath));
+}
+
+}  // namespace
+
+namespace {
+
+// The quick-response drill at the end of the norm, and the preferences window,
+// opened from the study window over a real session.
+class StudyWindowDrillTest : public StudyWindowTest {
+protected:
+    void changeSettings(const std::string& code, const std::function<void(TUD&)>& change) {
+        TUD tud;
+        SettingsContext ctx;
+        ctx.code = code;
+        ctx.releaseNumber = 801;
+        ctx.today = kToday;
+        ctx.random = &random_;
+        LoadSettings(data_, tud, ctx, nullptr);
+        change(tud);
+        SaveSettings(data_, tud, ctx);
+    }
+    TUD savedSettings(const std::string& code) {
+        TUD tud;
+        SettingsContext ctx;
+        ctx.code = code;
+        ctx.releaseNumber = 801;
+        ctx.today = kToday;
+        LoadSettings(data_, tud, ctx, nullptr);
+        return tud;
+    }
+    void answerRight() {
+        tick();
+        const int right = rightOption(kAnimals);
+        ASSERT_GE(right, 1) << text("sLabel_Q").toStdString();
+        key(Qt::Key_0 + right, QString::number(right));
+        tick();
+    }
+    // Studies the five animals with a norm and the drill setting; the number
+    // of words the drill offered, or -1 when it never opened.
+    int drillAtNormEnd(int qrt, int norm) {
+        addFile("TT", "動物", kAnimals, 1, norm, 0);
+        changeSettings("TT", [&](TUD& t) { t.QRT = qrt; });
+        open();
+        int offered = -1;
+        QTimer watch;
+        watch.setInterval(1);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (QApplication::activeModalWidget() != form_->qrForm()) return;
+            offered = form_->qrForm()->drill()->count();
+            form_->qrForm()->close();
+        });
+        watch.start();
+        key(Qt::Key_A, "a");
+        for (int q = 0; q < norm; ++q) {
+            answerRight();
+            key(Qt::Key_Return);
+        }
+        for (int i = 0; i < 400 && !finished_; ++i) tick();
+        EXPECT_TRUE(finished_);
+        return offered;
+    }
+};
+
+TEST_F(StudyWindowDrillTest, TheDrillFollowsTheNormWithItsSettingOnAndThreeWords) {
+    EXPECT_EQ(drillAtNormEnd(1, 3), 3);
+    // Closing the drill saved the settings (with the drill still wanted).
+    EXPECT_EQ(savedSettings("TT").QRT, 1);
+}
+
+TEST_F(StudyWindowDrillTest, NoDrillWithTheSettingOff) { EXPECT_EQ(drillAtNormEnd(0, 3), -1); }
+
+TEST_F(StudyWindowDrillTest, NoDrillAfterFewerThanThreeWords) { EXPECT_EQ(drillAtNormEnd(1, 2), -1); }
+
+TEST_F(StudyWindowDrillTest, PreferencesReachTheSettingsFileAndTheStudyWindow) {
+    addFile("TT", "動物", kAnimals, 1, 80, 0);
+    changeSettings("TT", [](TUD& t) { t.TopRightDisplay = 1; });
+    open();
+    key(Qt::Key_A, "a");
+    answerRight();
+    ASSERT_TRUE(form_->menuAction("smPreferences")->isEnabled());
+    EXPECT_TRUE(form_->findChild<QWidget*>("sLabel_migiue")->isVisible());
+    const QString normBefore = text("sLabel_Norm");
+
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* p = QApplication::activeModalWidget();
+        ASSERT_NE(p, nullptr);
+        shown = p->windowTitle() == QStringLiteral(" Preferences");
+        p->findChild<QSlider*>("sTrackBar_norm")->setValue(130);  // norm 120
+        p->findChild<QSlider*>("sTrackBar_CaG")->setValue(900);    // CaG 100
+        p->findChild<QRadioButton*>("sRadioButton_R_n")->setChecked(true);
+        p->findChild<QCheckBox*>("sCheckBox_QRT")->setChecked(false);
+        p->findChild<QRadioButton*>("sRadioButton_LV6")->setChecked(true);
+        // Enter on any control acts as OK.
+        QWidget* slider = p->findChild<QSlider*>("sTrackBar_Speed");
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(slider, &enter);
+    });
+    form_->menuAction("smPreferences")->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(form_->preferencesForm()->isVisible(), false);
+
+    // The study window follows at once: the picture is gone, the norm grew by 40.
+    const TUD& now = form_->session()->settings();
+    EXPECT_EQ(now.Norm, 120);
+    EXPECT_FALSE(form_->findChild<QWidget*>("sLabel_migiue")->isVisible());
+    EXPECT_NE(text("sLabel_Norm"), normBefore);
+    EXPECT_EQ(text("sLabel_Norm").toStdString(), NormText(120, 119));
+    EXPECT_EQ(sound_.count("BUTTON"), 1);  // the window's close
+
+    // And the settings file has it, for the next start.
+    const TUD saved = savedSettings("TT");
+    EXPECT_EQ(saved.Norm, 120);
+    EXPECT_EQ(saved.CaG, 100);
+    EXPECT_EQ(saved.TopRightDisplay, 0);
+    EXPECT_EQ(saved.QRT, 0);
+    EXPECT_EQ(saved.LevelUpOnFirst, 6);
+    EXPECT_EQ(saved.Speed, 700);
 }
 
 }  // namespace
