@@ -1,5 +1,6 @@
 #include "speech/engine_list.h"
 
+#include <cctype>
 #include <filesystem>
 #include <set>
 

@@ -43,7 +43,7 @@ std::string QrDefaultFontName(bool phraseFile) { return phraseFile ? "Georgia" :
 
 std::string ShortenQrMeaning(std::string meaning) {
     static const std::string comma = "、";
-    while (DecodeUtf8(meaning).size() > 27) {
+    while (content::DecodeUtf8(meaning).size() > 27) {
         const size_t at = meaning.rfind(comma);
         if (at == std::string::npos) break;
         meaning.erase(at);
