@@ -165,6 +165,7 @@ TQR_Form::TQR_Form(AppServices& services, QWidget* parent) : QDialog(parent), se
     sPanel_font->setObjectName(QStringLiteral("sPanel_font"));
     sPanel_font->setGeometry(20, 16, 560, 322);
     sPanel_font->setFrameShape(QFrame::StyledPanel);
+    sPanel_font->setAutoFillBackground(true);
     sFontComboBox1 = new QFontComboBox(sPanel_font);
     sFontComboBox1->setObjectName(QStringLiteral("sFontComboBox1"));
     sFontComboBox1->setGeometry(20, 20, 300, 28);

@@ -78,8 +78,15 @@ bool speaksBase(const EspeakVoiceInfo& v, const std::string& base) {
 
 bool isMbrola(const EspeakVoiceInfo& v) { return v.name.rfind("mb-", 0) == 0; }
 
-// "mb-en1" -> "en1"
-std::string mbrolaData(const EspeakVoiceInfo& v) { return v.name.substr(3); }
+// An MBROLA voice built on another language's diphones (mb-de1-en speaks
+// English with German sounds) is no model for a learner: left out.
+bool foreignMbrola(const EspeakVoiceInfo& v) { return isMbrola(v) && v.name.find('-', 3) != std::string::npos; }
+
+// The MBROLA voice data a voice uses: "mb-en1" -> "en1", "mb-de1-en" -> "de1".
+std::string mbrolaData(const EspeakVoiceInfo& v) {
+    const std::string rest = v.name.substr(3);
+    return rest.substr(0, rest.find('-'));
+}
 
 bool hasString(const std::vector<std::string>& list, const std::string& s) {
     for (const auto& x : list)
@@ -173,7 +180,8 @@ std::vector<EngineMode> EngineModesForLanguage(int language, const VoiceInventor
             out.push_back({"espeak-ng: " + first + " + " + variant, EspeakMode(first, variant)});
     if (inv.mbrolaProgram)
         for (const auto& v : inv.voices) {
-            if (!isMbrola(v) || !speaksBase(v, base) || !hasString(inv.mbrolaVoices, mbrolaData(v))) continue;
+            if (!isMbrola(v) || foreignMbrola(v) || !speaksBase(v, base) || !hasString(inv.mbrolaVoices, mbrolaData(v)))
+                continue;
             out.push_back({"MBROLA: " + v.name, EspeakMode(v.name)});
         }
     return out;
@@ -212,7 +220,7 @@ std::vector<VoicePackageEntry> VoicePackageOffers(int language, const VoiceInven
     // system lacks.
     const std::string base = baseLanguage(EspeakLanguageOf(language));
     for (const auto& v : inv.voices) {
-        if (!isMbrola(v) || !speaksBase(v, base)) continue;
+        if (!isMbrola(v) || foreignMbrola(v) || !speaksBase(v, base)) continue;
         const std::string d = mbrolaData(v);
         if (inv.mbrolaProgram && hasString(inv.mbrolaVoices, d)) continue;
         const std::string package = "mbrola-" + d;

@@ -2,6 +2,8 @@
 
 #include <espeak-ng/speak_lib.h>
 
+#include <algorithm>
+#include <cctype>
 #include <mutex>
 
 namespace veltara {
@@ -91,7 +93,13 @@ std::vector<EspeakVoiceInfo> EspeakSynth::listVoices(bool variants) {
     for (int i = 0; voices && voices[i]; ++i) {
         const espeak_VOICE* v = voices[i];
         if (!v->name || !v->identifier) continue;
-        EspeakVoiceInfo info{v->name, v->identifier, {}};
+        // Voices are chosen by their file's name ("en-us", "mb-en1"), which
+        // espeak-ng matches without regard to case; variants keep theirs.
+        const std::string id = v->identifier;
+        std::string file = id.substr(id.rfind('/') == std::string::npos ? 0 : id.rfind('/') + 1);
+        if (!variants)
+            std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        EspeakVoiceInfo info{file, id, {}};
         // languages: (priority byte, zero-terminated name) pairs, ended by a zero byte.
         for (const char* p = v->languages; p && *p;) {
             const char* lang = p + 1;

@@ -17,7 +17,7 @@ struct SynthesisResult {
 
 // One voice file of espeak-ng.
 struct EspeakVoiceInfo {
-    std::string name;                    // the voice's name: "en-us", "mb-en1", "klatt"
+    std::string name;                    // its file's name: "en-us", "mb-en1" (lower case), "klatt"
     std::string identifier;              // its path below voices/: "gmw/en-US", "mb/mb-en1", "!v/klatt"
     std::vector<std::string> languages;  // "en-us", "en", ... (none for variants)
 };

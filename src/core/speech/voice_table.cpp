@@ -91,8 +91,11 @@ int LanguageOfEspeakVoice(const std::string& voice) {
     std::string name = voice;
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     if (name.rfind("mb-", 0) == 0) {
-        // MBROLA voices are named after their language and a number: mb-en1, mb-fr4.
+        // MBROLA voices are named after their language and a number (mb-en1,
+        // mb-fr4), or after the data's language and then the language spoken
+        // (mb-de1-en: German diphones speaking English).
         name = name.substr(3);
+        if (name.find('-') != std::string::npos) name = name.substr(name.rfind('-') + 1);
         while (!name.empty() && std::isdigit(static_cast<unsigned char>(name.back()))) name.pop_back();
         if (name == "us") return 1033;
         if (name == "br") return 1046;

@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFontComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -185,13 +188,22 @@ TEST_F(QrFormTest, KeysMarkEachWordOnceAndTheResultsListThem) {
 
     // A click on a line speaks it without its meaning, 222 ms later.
     auto* tree = child<QTreeWidget>("TntTreeView");
+    QElapsedTimer waited;
+    waited.start();
     emit tree->itemClicked(tree->topLevelItem(0)->child(1), 0);
     EXPECT_TRUE(spoken_.empty());
-
-    for (int i = 0; i < 100 && spoken_.empty(); ++i) {
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    {
+        // The event loop runs until the line is spoken (at most two seconds).
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!spoken_.empty() || waited.elapsed() > 2000) loop.quit();
+        });
+        poll.start(5);
+        loop.exec();
     }
     ASSERT_EQ(spoken_.size(), 1u);
+    EXPECT_GE(waited.elapsed(), 222);
     EXPECT_EQ(spoken_[0], "[×] 2. bread ");
 
     // Misses only: just "bread", counted against what is left.

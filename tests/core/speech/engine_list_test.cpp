@@ -22,6 +22,7 @@ VoiceInventory SmallInventory() {
         {"it", "roa/it", {"it"}},
         {"mb-en1", "mb/mb-en1", {"en-uk"}},
         {"mb-it3", "mb/mb-it3", {"it"}},
+        {"mb-de4-it", "mb/mb-de4-it", {"it"}},  // German sounds: never offered
     };
     inv.variants = {"m3", "f2", "klatt"};
     return inv;
@@ -129,7 +130,7 @@ TEST(EspeakModes, ParsedOnlyWithPlainNames) {
         const char* voice;
         int language;
     } languages[] = {{"en-us", 1033}, {"en-gb-scotland", 2057}, {"en", 2057}, {"it", 1040},
-                     {"mb-fr1", 1036}, {"mb-us2", 1033}, {"pt", 1046}, {"xx", 0}};
+                     {"mb-fr1", 1036}, {"mb-us2", 1033}, {"mb-de1-en", 2057}, {"pt", 1046}, {"xx", 0}};
     for (const auto& l : languages) EXPECT_EQ(LanguageOfEspeakVoice(l.voice), l.language) << l.voice;
 }
 
