@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "platform/WindowPlacement.h"
 #include "platform/dialogs.h"
 #include "speech/espeak_synth.h"
 #include "speech/speech_service.h"
@@ -229,11 +230,7 @@ void TPreferencesForm::showEvent(QShowEvent* event) {
 }
 
 void TPreferencesForm::FormActivate() {
-    if (QWidget* p = parentWidget()) {
-        const QRect pg = p->window()->frameGeometry();
-        move(pg.left() + (pg.width() - frameGeometry().width()) / 2,
-             pg.top() + (pg.height() - frameGeometry().height()) / 2);
-    }
+    CentreOverParentWindow(this);
     // The engine lists need the synthesiser itself; the language is checked on choosing.
     const bool engine = EspeakSynth::available();
     sComboBox_TTS->setEnabled(engine);

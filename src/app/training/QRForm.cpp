@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "platform/clock.h"
+#include "platform/WindowPlacement.h"
 #include "platform/dialogs.h"
 #include "store/settings.h"
 
@@ -264,12 +265,7 @@ void TQR_Form::showEvent(QShowEvent* event) {
 }
 
 void TQR_Form::FormShow() {
-    // Centred over the study window, offsets truncated toward zero.
-    if (QWidget* p = parentWidget()) {
-        const QRect pg = p->window()->frameGeometry();
-        move(pg.left() + (pg.width() - frameGeometry().width()) / 2,
-             pg.top() + (pg.height() - frameGeometry().height()) / 2);
-    }
+    CentreOverParentWindow(this);
     closing_ = false;
     TUD* s = context_.settings;
     {

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "../app_test_util.h"
 #include "platform/AppServices.h"
 #include "platform/random.h"
 #include "preferences/PreferencesForm.h"
@@ -27,39 +28,10 @@
 
 using namespace veltara;
 using namespace veltara::app;
+using veltara::testing::RecordingSound;
+using veltara::testing::ScriptedDialogs;
 
 namespace {
-
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "preferences_form_test";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
-
-struct RecordingSound : SoundOutput {
-    std::vector<std::string> played;
-    int volumes = 0;
-    void playSound(const std::string& name) override { played.push_back(name); }
-    void applySoundVolumes() override { ++volumes; }
-};
-
-struct ScriptedDialogs : Dialogs {
-    std::vector<std::string> shown;
-    std::deque<bool> answers;
-    void information(const std::string& t) override { shown.push_back(t); }
-    void error(const std::string& t) override { shown.push_back(t); }
-    bool confirm(const std::string& t) override {
-        shown.push_back(t);
-        if (answers.empty()) return true;
-        const bool a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-};
 
 struct RecordingVoice : Voice {
     VoiceSpec current;
@@ -89,7 +61,7 @@ VoiceInventory EnglishOnly() {
 class PreferencesFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app();
+        veltara::testing::TestApplication();
         services_.dialogs = &dialogs_;
         services_.sound = &sound_;
         services_.voice = &voice_;
@@ -202,7 +174,7 @@ TEST_F(PreferencesFormTest, VoiceOnlyStartsTheParakeetParkedAndSpeaksASpace) {
     EXPECT_EQ(norms_, std::vector<int>{80});
     EXPECT_EQ(saves_, 1);
     EXPECT_EQ(sound_.volumes, 1);
-    EXPECT_EQ(std::count(sound_.played.begin(), sound_.played.end(), "BUTTON"), 1);
+    EXPECT_EQ(sound_.count("BUTTON"), 1);
 }
 
 TEST_F(PreferencesFormTest, ChosenEngineIsKeptAndHeardAtTheNextWord) {
@@ -304,7 +276,7 @@ TEST_F(PreferencesFormTest, ResetAsksFirstAndCancelChangesNothing) {
     EXPECT_EQ(tud_.TypingSoundType, 5);
     EXPECT_EQ(tud_.CharacterTop, 190);
     EXPECT_EQ(tud_.CharacterLeft, 930);
-    EXPECT_EQ(std::count(sound_.played.begin(), sound_.played.end(), "RESET"), 1);
+    EXPECT_EQ(sound_.count("RESET"), 1);
     EXPECT_EQ(child<QSlider>("sTrackBar_norm")->value(), 170);
     EXPECT_EQ(saves_, 1);
 }

@@ -41,6 +41,7 @@
 #include "study/Skins.h"
 #include "study/study_session.h"
 #include "study/question_rules.h"
+#include "preferences/PreferencesForm.h"
 #include "training/QRForm.h"
 
 using namespace veltara;
@@ -635,25 +636,23 @@ namespace {
 // opened from the study window over a real session.
 class StudyWindowDrillTest : public StudyWindowTest {
 protected:
-    void changeSettings(const std::string& code, const std::function<void(TUD&)>& change) {
-        TUD tud;
+    static SettingsContext contextOf(const std::string& code) {
         SettingsContext ctx;
         ctx.code = code;
         ctx.releaseNumber = 801;
         ctx.today = kToday;
-        ctx.random = &random_;
-        LoadSettings(data_, tud, ctx, nullptr);
-        change(tud);
-        SaveSettings(data_, tud, ctx);
+        return ctx;
     }
+    // The settings file of a learning file as the next start reads it.
     TUD savedSettings(const std::string& code) {
         TUD tud;
-        SettingsContext ctx;
-        ctx.code = code;
-        ctx.releaseNumber = 801;
-        ctx.today = kToday;
-        LoadSettings(data_, tud, ctx, nullptr);
+        LoadSettings(data_, tud, contextOf(code), nullptr);
         return tud;
+    }
+    void changeSettings(const std::string& code, const std::function<void(TUD&)>& change) {
+        TUD tud = savedSettings(code);
+        change(tud);
+        SaveSettings(data_, tud, contextOf(code));
     }
     void answerRight() {
         tick();

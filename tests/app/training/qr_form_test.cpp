@@ -16,40 +16,17 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "../app_test_util.h"
 #include "platform/AppServices.h"
 #include "store/settings.h"
 #include "training/QRForm.h"
 
 using namespace veltara;
 using namespace veltara::app;
+using veltara::testing::RecordingSound;
+using veltara::testing::ScriptedDialogs;
 
 namespace {
-
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "qr_form_test";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
-
-struct RecordingSound : SoundOutput {
-    std::vector<std::string> played;
-    void playSound(const std::string& name) override { played.push_back(name); }
-    int count(const std::string& name) const { return int(std::count(played.begin(), played.end(), name)); }
-};
-
-struct RecordingDialogs : Dialogs {
-    std::vector<std::string> shown;
-    void information(const std::string& t) override { shown.push_back(t); }
-    void error(const std::string& t) override { shown.push_back(t); }
-    bool confirm(const std::string& t) override {
-        shown.push_back(t);
-        return true;
-    }
-};
 
 struct HandClock : Clock {
     int64_t ms = 100000;
@@ -60,7 +37,7 @@ struct HandClock : Clock {
 class QrFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app();
+        veltara::testing::TestApplication();
         services_.dialogs = &dialogs_;
         services_.sound = &sound_;
         services_.clock = &clock_;
@@ -123,7 +100,7 @@ protected:
     }
 
     AppServices services_;
-    RecordingDialogs dialogs_;
+    ScriptedDialogs dialogs_;
     RecordingSound sound_;
     HandClock clock_;
     TUD tud_;
