@@ -152,22 +152,22 @@ TPreferencesForm::TPreferencesForm(AppServices& services, QWidget* parent)
     // --- 音声 ---
     auto* voice = new QWidget;
     voice->setObjectName(QStringLiteral("sTabSheet_Voice"));
-    auto* pro = group(voice, "sGroupBox_PRO", "発音", {10, 10, 300, 110});
-    sRadioButton_PRO0 = radio(pro, "sRadioButton_PRO0", "ＯＦＦ", 10, 22, 280);
-    sRadioButton_PRO1 = radio(pro, "sRadioButton_PRO1", "ＯＮ　（発音のみ）", 10, 48, 280);
-    sRadioButton_PRO2 = radio(pro, "sRadioButton_PRO2", "ＯＮ　（インコ召喚）", 10, 74, 280);
+    auto* pro = group(voice, "sGroupBox_PRO", "発音", {10, 10, 276, 110});
+    sRadioButton_PRO0 = radio(pro, "sRadioButton_PRO0", "ＯＦＦ", 10, 22, 256);
+    sRadioButton_PRO1 = radio(pro, "sRadioButton_PRO1", "ＯＮ　（発音のみ）", 10, 48, 256);
+    sRadioButton_PRO2 = radio(pro, "sRadioButton_PRO2", "ＯＮ　（インコ召喚）", 10, 74, 256);
     sCheckBox_PRO1 = check(voice, "sCheckBox_PRO1", "出題の直後に発音", 16, 126, 290);
     sCheckBox_PRO1->hide();
     sCheckBox_PRO2 = check(voice, "sCheckBox_PRO2", "正誤判定の直後に発音", 16, 126, 290);
     sCheckBox_IdleBan = check(voice, "sCheckBox_IdleBan", "インコの動作やおしゃべりを控えめに", 16, 152, 290);
     sComboBox_TTS = new DropDownComboBox(voice);
     sComboBox_TTS->setObjectName(QStringLiteral("sComboBox_TTS"));
-    sComboBox_TTS->setGeometry(10, 190, 300, 28);
+    sComboBox_TTS->setGeometry(10, 190, 276, 28);
     sComboBox_TTS->setPlaceholderText(u(kEnginePlaceholder));
     sComboBox_TTS->setAccessibleName(u(kEnginePlaceholder));
     sComboBox_TTS_download = new DropDownComboBox(voice);
     sComboBox_TTS_download->setObjectName(QStringLiteral("sComboBox_TTS_download"));
-    sComboBox_TTS_download->setGeometry(10, 228, 300, 28);
+    sComboBox_TTS_download->setGeometry(10, 228, 276, 28);
     sComboBox_TTS_download->setPlaceholderText(u(kDownloadText));
     sComboBox_TTS_download->setAccessibleName(u(kDownloadText));
     sLabel_help = new QLabel(u(kHelpLink), voice);
@@ -176,9 +176,9 @@ TPreferencesForm::TPreferencesForm(AppServices& services, QWidget* parent)
     sLabel_help->setCursor(Qt::PointingHandCursor);
     sLabel_help->setStyleSheet(QStringLiteral("color: #1a4fd0; text-decoration: underline;"));
     sLabel_help->installEventFilter(this);
-    sTrackBar_SoundVol = slider(group(voice, "sGroupBox_SoundVol", "効果音の音量", {320, 10, 100, 300}),
+    sTrackBar_SoundVol = slider(group(voice, "sGroupBox_SoundVol", "効果音の音量", {294, 10, 118, 300}),
                                 "sTrackBar_SoundVol", {"小", "大"}, false);
-    sTrackBar_TypingVol = slider(group(voice, "sGroupBox_TypingVol", "タイピング音の音量", {425, 10, 100, 300}),
+    sTrackBar_TypingVol = slider(group(voice, "sGroupBox_TypingVol", "タイピング音の音量", {414, 10, 118, 300}),
                                  "sTrackBar_TypingVol", {"小", "大"}, false);
     // The typing sound is chosen from the study window's menu; the group stays hidden.
     sGroupBox_TypingSound = group(voice, "sGroupBox_TypingSound", "タイプ音", {10, 260, 300, 60});
