@@ -59,6 +59,8 @@ private:
     void sButton_finClick();
     void sButton_cancelClick();
     bool removeInstallerFolder();
+    // The texts name the installers that will run, or the packages to install.
+    void describeInstallers();
 
     QString programFolder_;
     Dialogs& dialogs_;
@@ -66,6 +68,8 @@ private:
     std::function<int(const QStringList&)> runCommand_;
     QStringList command_;  // package mode when not empty
     QLabel* sLabel_command = nullptr;
+    QLabel* sLabel_intro;
+    QLabel* sLabel_part[4];
     QProgressBar* sGauge[4];
     QPushButton* sButton_start;
     QPushButton* sButton_cancel;
