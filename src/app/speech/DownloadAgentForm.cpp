@@ -141,6 +141,8 @@ void TDownloadAgentForm::offerPackages(const std::vector<std::string>& command) 
                             commandText());
     sLabel_command->show();
     sButton_start->setVisible(canRun);
+    // Wide enough for the command on one line.
+    setMinimumWidth(qMax(460, sLabel_command->fontMetrics().horizontalAdvance(commandText()) + 40));
     describeInstallers();
 }
 
