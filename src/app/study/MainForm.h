@@ -38,6 +38,7 @@ struct StudyKey;
 
 namespace veltara::app {
 
+class InfoMenu;
 class TNoticeForm;
 class TNoWordForm;
 class TPreferencesForm;
@@ -133,6 +134,7 @@ public:
     TPreferencesForm* preferencesForm() const { return preferencesForm_; }
     // "その他": the preferences of the open file (not while a question runs).
     void openPreferences();
+    InfoMenu* infoMenu() const { return infoMenu_; }
 
 signals:
     // The study loop has ended (ExitProgram): the program quits.
@@ -205,6 +207,7 @@ private:
     TSelectionForm* selectionForm_ = nullptr;
     TQR_Form* qrForm_ = nullptr;
     TPreferencesForm* preferencesForm_ = nullptr;
+    InfoMenu* infoMenu_ = nullptr;
     QString skinName_;
     ColourShift shift_;
     bool playSkinSound_ = false;
