@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -37,6 +38,9 @@
 #include "progress/star_map.h"
 #include "help/InfoMenu.h"
 #include "info/weekly_gallery.h"
+#include "preferences/PreferencesForm.h"
+#include "speech/DownloadAgentForm.h"
+#include "training/QRForm.h"
 #include "speech/HanreiForm.h"
 #include "speech/PronunciationPainter.h"
 #include "speech/speech_form.h"
@@ -110,6 +114,8 @@ TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* pa
     setSignal({"", "Signal_Start" + std::to_string(services_.random->below(4) + 1), -14});
     noticeForm_ = new TNoticeForm(services_, this);
     noWordForm_ = new TNoWordForm(services_, this);
+    qrForm_ = new TQR_Form(services_, this);
+    preferencesForm_ = new TPreferencesForm(services_, this);
     hanreiForm_ = new THanreiForm(this, services_.sound);
     selectionForm_ = new TSelectionForm(services_, this);
     statusForm_ = new TStatusForm(services_, this);
@@ -524,7 +530,7 @@ void TMainForm::buildMenus() {
 
     // Windows built elsewhere are not part of this program yet: their items stay
     // visible but disabled instead of opening a stand-in.
-    for (const char* name : {"smFileManager", "smUserFile", "smPreferences", "smVersionCheck"})
+    for (const char* name : {"smFileManager", "smUserFile", "smVersionCheck"})
         actions_.value(QLatin1String(name))->setEnabled(false);
 
     HideMenus();
@@ -688,6 +694,7 @@ void TMainForm::connectControls() {
                 [this, i] { chooseTypingSound(i); });
     connect(menuAction(QStringLiteral("smStatus")), &QAction::changed, this, &TMainForm::updateStatusMarkCursor);
     updateStatusMarkCursor();
+    connect(menuAction(QStringLiteral("smPreferences")), &QAction::triggered, this, &TMainForm::openPreferences);
 }
 
 void TMainForm::startStudy() {
@@ -1445,9 +1452,6 @@ void TMainForm::windowNotBuilt(const QString& windowClass) {
              qPrintable(windowClass));
 }
 
-void TMainForm::openQuickResponse(const std::vector<int>& /*questionHistory*/) {
-    windowNotBuilt(QStringLiteral("TQR_Form"));
-}
 
 bool TMainForm::openFileManager() {
     windowNotBuilt(QStringLiteral("TFileManagerForm"));
@@ -1455,6 +1459,51 @@ bool TMainForm::openFileManager() {
 }
 
 void TMainForm::openEtymology(int /*word*/) { windowNotBuilt(QStringLiteral("TEtymologyForm")); }
+
+void TMainForm::openQuickResponse(const std::vector<int>& questionHistory) {
+    TQR_Form::Context c;
+    c.settings = &session_->settings();
+    c.items = QrItemsFromHistory(questionHistory, session_->wordTable(), session_->flags().userFile);
+    c.phraseFile = IsPhraseCode(session_->currentCode());
+    c.speakWord = [this](int word) { speakWord(word); };
+    c.speak = [this](const std::string& text) {
+        selectVoice();
+        speak(text);
+    };
+    c.saveSettings = [this] { session_->saveSettings(); };
+    qrForm_->setContext(std::move(c));
+    qrForm_->exec();
+}
+
+void TMainForm::openPreferences() {
+    if (!session_ || session_->busy() || session_->currentCode().empty()) return;
+    TPreferencesForm::Context c;
+    c.settings = &session_->settings();
+    c.code = session_->currentCode();
+    c.studyWindowTopLeft = [this] { return pos(); };
+    c.changeNorm = [this](int norm) { session_->changeNorm(norm); };
+    c.clearAskedAgain = [this] { session_->clearAskedAgain(); };
+    c.settingsChanged = [this] { session_->settingsChanged(); };
+    c.saveSettings = [this] { session_->saveSettings(); };
+    c.restoreDefaults = [this] { session_->restoreDefaultSettings(); };
+    c.centreStudyWindow = [this] {
+        if (const QScreen* s = screen()) {
+            const QRect avail = s->availableGeometry();
+            move(avail.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+        }
+    };
+    preferencesForm_->setContext(std::move(c));
+    preferencesForm_->setPackageInstaller([this](const std::vector<std::string>& packages) {
+        TDownloadAgentForm installer(services_.programFolder, *services_.dialogs, preferencesForm_);
+        installer.offerPackages(PackageInstallCommand(
+            packages, !QStandardPaths::findExecutable(QStringLiteral("pkexec")).isEmpty()));
+        installer.exec();
+    });
+    if (services_.speech) services_.speech->park();
+    preferencesForm_->exec();
+    if (services_.speech) services_.speech->restore();
+    afterSessionCall();
+}
 
 // --- Position -------------------------------------------------------------------
 

@@ -41,6 +41,8 @@ namespace veltara::app {
 class InfoMenu;
 class TNoticeForm;
 class TNoWordForm;
+class TPreferencesForm;
+class TQR_Form;
 class TSelectionForm;
 class TStatusForm;
 class TAboutZurireForm;
@@ -138,6 +140,10 @@ public:
     TSelectionForm* selectionForm() const { return selectionForm_; }
     TStatusForm* statusForm() const { return statusForm_; }
     TAboutZurireForm* aboutZurireForm() const { return aboutZurireForm_; }
+    TQR_Form* qrForm() const { return qrForm_; }
+    TPreferencesForm* preferencesForm() const { return preferencesForm_; }
+    // "その他": the preferences of the open file (not while a question runs).
+    void openPreferences();
     InfoMenu* infoMenu() const { return infoMenu_; }
 
 signals:
@@ -213,6 +219,8 @@ private:
     TSelectionForm* selectionForm_ = nullptr;
     TStatusForm* statusForm_ = nullptr;
     TAboutZurireForm* aboutZurireForm_ = nullptr;
+    TQR_Form* qrForm_ = nullptr;
+    TPreferencesForm* preferencesForm_ = nullptr;
     InfoMenu* infoMenu_ = nullptr;
     QString skinName_;
     ColourShift shift_;

@@ -1,5 +1,6 @@
 #include "content/site_publisher.h"
 
+#include <algorithm>
 #include <set>
 
 #include "content/gallery_art.h"
@@ -174,6 +175,19 @@ bool PublishSite(const fs::path& programFolder, const fs::path& siteFolder, int 
             result.paths.push_back(kGalleryCreditsPage);
         }
 
+        // The help pages the program links to (resource/help/*.html), served
+        // by the site so that a real server answers the same questions.
+        if (fs::is_directory(resource / "help")) {
+            std::vector<fs::path> pages;
+            for (const auto& e : fs::directory_iterator(resource / "help"))
+                if (e.is_regular_file() && e.path().extension() == ".html") pages.push_back(e.path());
+            std::sort(pages.begin(), pages.end());
+            for (const fs::path& page : pages) {
+                fs::create_directories(siteFolder / "help");
+                copyFile(page, siteFolder / "help" / page.filename());
+                result.paths.push_back("/help/" + page.filename().string());
+            }
+        }
         WriteFileAtomic(siteFolder / "index.html", RenderSiteIndex(result.files, releaseNumber));
         result.paths.push_back("/index.html");
 

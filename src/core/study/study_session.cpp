@@ -1086,6 +1086,12 @@ void StudySession::changeNorm(int newNorm) {
     s.tud.Norm = newNorm;
     s.showNorm();
 }
+void StudySession::clearAskedAgain() { impl_->qflags.again = false; }
+void StudySession::restoreDefaultSettings() {
+    Impl& s = *impl_;
+    if (s.current.Code.empty()) return;
+    DefaultSettings(s.tud, s.settingsContext(), false);
+}
 TUD& StudySession::settings() { return impl_->tud; }
 Catalogue& StudySession::catalogue() { return impl_->catalogueData; }
 const WordTable& StudySession::wordTable() {

@@ -114,6 +114,11 @@ public:
     StatisticsInput statusSnapshot() const;
     // The status window's norm track bar: keeps the number already answered.
     void changeNorm(int newNorm);
+    // The preferences chose word => meaning: the current question is no
+    // longer one asked again.
+    void clearAskedAgain();
+    // The preferences' reset: the open file's settings back to their defaults.
+    void restoreDefaultSettings();
 
     // The tables of the open file, for the other windows (preferences,
     // words-by-level list, star map). wordTable() brings the stage-1

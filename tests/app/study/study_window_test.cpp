@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTabBar>
 #include <QTabWidget>
@@ -42,6 +44,9 @@
 #include "study/MainForm.h"
 #include "study/Skins.h"
 #include "study/study_session.h"
+#include "study/question_rules.h"
+#include "preferences/PreferencesForm.h"
+#include "training/QRForm.h"
 #include "speech/PronunciationPainter.h"
 #include "speech/speech_form.h"
 #include "speech/speech_service.h"
@@ -792,6 +797,108 @@ TEST_F(StudyWindowTest, InformationMenuItemsAndThePictureOfTheWeekOpenTheirWindo
 
 namespace {
 
+// The quick-response drill at the end of the norm, and the preferences window,
+// opened from the study window over a real session.
+class StudyWindowDrillTest : public StudyWindowTest {
+protected:
+    // The settings file of a learning file as the next start reads it.
+    TUD savedSettings(const std::string& code) {
+        TUD tud;
+        SettingsContext ctx;
+        ctx.code = code;
+        ctx.releaseNumber = 801;
+        ctx.today = kToday;
+        LoadSettings(data_, tud, ctx, nullptr);
+        return tud;
+    }
+    void answerRight() {
+        tick();
+        const int right = rightOption(kAnimals);
+        ASSERT_GE(right, 1) << text("sLabel_Q").toStdString();
+        key(Qt::Key_0 + right, QString::number(right));
+        tick();
+    }
+    // Studies the five animals with a norm and the drill setting; the number
+    // of words the drill offered, or -1 when it never opened.
+    int drillAtNormEnd(int qrt, int norm) {
+        addFile("TT", "動物", kAnimals, 1, norm, 0, [&](TUD& t) { t.QRT = qrt; });
+        open();
+        int offered = -1;
+        QTimer watch;
+        watch.setInterval(1);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (QApplication::activeModalWidget() != form_->qrForm()) return;
+            offered = form_->qrForm()->drill()->count();
+            form_->qrForm()->close();
+        });
+        watch.start();
+        key(Qt::Key_A, "a");
+        for (int q = 0; q < norm; ++q) {
+            answerRight();
+            key(Qt::Key_Return);
+        }
+        for (int i = 0; i < 400 && !finished_; ++i) tick();
+        EXPECT_TRUE(finished_);
+        return offered;
+    }
+};
+
+TEST_F(StudyWindowDrillTest, TheDrillFollowsTheNormWithItsSettingOnAndThreeWords) {
+    EXPECT_EQ(drillAtNormEnd(1, 3), 3);
+    // Closing the drill saved the settings (with the drill still wanted).
+    EXPECT_EQ(savedSettings("TT").QRT, 1);
+}
+
+TEST_F(StudyWindowDrillTest, NoDrillWithTheSettingOff) { EXPECT_EQ(drillAtNormEnd(0, 3), -1); }
+
+TEST_F(StudyWindowDrillTest, NoDrillAfterFewerThanThreeWords) { EXPECT_EQ(drillAtNormEnd(1, 2), -1); }
+
+TEST_F(StudyWindowDrillTest, PreferencesReachTheSettingsFileAndTheStudyWindow) {
+    addFile("TT", "動物", kAnimals, 1, 80, 0, [](TUD& t) { t.TopRightDisplay = 1; });
+    open();
+    key(Qt::Key_A, "a");
+    answerRight();
+    ASSERT_TRUE(form_->menuAction("smPreferences")->isEnabled());
+    EXPECT_TRUE(form_->findChild<QWidget*>("sLabel_migiue")->isVisible());
+    const QString normBefore = text("sLabel_Norm");
+
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* p = QApplication::activeModalWidget();
+        ASSERT_NE(p, nullptr);
+        shown = p->windowTitle() == QStringLiteral(" Preferences");
+        p->findChild<QSlider*>("sTrackBar_norm")->setValue(130);  // norm 120
+        p->findChild<QSlider*>("sTrackBar_CaG")->setValue(900);    // CaG 100
+        p->findChild<QRadioButton*>("sRadioButton_R_n")->setChecked(true);
+        p->findChild<QCheckBox*>("sCheckBox_QRT")->setChecked(false);
+        p->findChild<QRadioButton*>("sRadioButton_LV6")->setChecked(true);
+        // Enter on any control acts as OK.
+        QWidget* slider = p->findChild<QSlider*>("sTrackBar_Speed");
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(slider, &enter);
+    });
+    form_->menuAction("smPreferences")->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(form_->preferencesForm()->isVisible(), false);
+
+    // The study window follows at once: the picture is gone, the norm grew by 40.
+    const TUD& now = form_->session()->settings();
+    EXPECT_EQ(now.Norm, 120);
+    EXPECT_FALSE(form_->findChild<QWidget*>("sLabel_migiue")->isVisible());
+    EXPECT_NE(text("sLabel_Norm"), normBefore);
+    EXPECT_EQ(text("sLabel_Norm").toStdString(), NormText(120, 119));
+    EXPECT_EQ(sound_.count("BUTTON"), 1);  // the window's close
+
+    // And the settings file has it, for the next start.
+    const TUD saved = savedSettings("TT");
+    EXPECT_EQ(saved.Norm, 120);
+    EXPECT_EQ(saved.CaG, 100);
+    EXPECT_EQ(saved.TopRightDisplay, 0);
+    EXPECT_EQ(saved.QRT, 0);
+    EXPECT_EQ(saved.LevelUpOnFirst, 6);
+    EXPECT_EQ(saved.Speed, 700);
+}
+
 // The windows of the loop that are not built yet are reported as not shown,
 // each where the loop asks for it, and none is passed off as shown.
 TEST_F(StudyWindowTest, WindowsNotBuiltYetAreReportedWhereTheLoopAsksForThem) {
@@ -801,16 +908,25 @@ TEST_F(StudyWindowTest, WindowsNotBuiltYetAreReportedWhereTheLoopAsksForThem) {
         bool fileManager;
         QStringList expected;
         int statusWindows;  // the status window is built: it shows
+        int drills;         // the drill is built: shown (and closed here), never reported
     };
     const Row rows[] = {
-        {"nothing asked for", 0, 0, false, {}, 0},
-        {"status window every time", 0, 1, false, {}, 1},
-        {"drill after the norm (last file: no status)", 1, 1, false, {QStringLiteral("TQR_Form")}, 0},
-        {"file manager at the first opening", 0, 0, true, {QStringLiteral("TFileManagerForm")}, 0},
+        {"nothing asked for", 0, 0, false, {}, 0, 0},
+        {"status window every time", 0, 1, false, {}, 1, 0},
+        {"drill after the norm (last file: no status)", 1, 1, false, {}, 0, 1},
+        {"file manager at the first opening", 0, 0, true, {QStringLiteral("TFileManagerForm")}, 0, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         finished_ = false;
+        int drills = 0;
+        QTimer closeDrill;
+        QObject::connect(&closeDrill, &QTimer::timeout, [&] {
+            if (!form_ || QApplication::activeModalWidget() != form_->qrForm()) return;
+            ++drills;
+            form_->qrForm()->close();
+        });
+        closeDrill.start(1);
         catalogue_.FileManager = row.fileManager ? "ON" : "OFF";
         addFile("TT", "動物", kAnimals, 1, 3, 0, [&](TUD& t) {
             t.QRT = row.qrt;
@@ -836,6 +952,7 @@ TEST_F(StudyWindowTest, WindowsNotBuiltYetAreReportedWhereTheLoopAsksForThem) {
         EXPECT_TRUE(finished_);
         EXPECT_EQ(form_->windowsNotShown(), row.expected);
         EXPECT_EQ(statusShown, row.statusWindows);
+        EXPECT_EQ(drills, row.drills);
         form_.reset();
     }
 }
