@@ -11,7 +11,7 @@ PACKAGES=(
   libespeak-ng-dev espeak-ng espeak-ng-data
   libfreexl-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth sox python3
+  xvfb xauth sox python3 openssl
   dict-freedict-eng-jpn dict-freedict-ita-jpn dict-freedict-ita-eng edict zlib1g-dev
 )
 
