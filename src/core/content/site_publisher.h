@@ -4,12 +4,15 @@
 //   Programs/<code>_enc.dat        every maker learning file found in resource/
 //   Programs/ENG_Quote_enc.dat     the quotation list
 //   Images/Veltara/GG/<nn>.jpg     the weekly photographs, when resource/GG has them
+//   Programs/Veltara_i.tar.gz      the release archive, when one is given
 // Any static web server (or a file:// address) can serve the result; the
 // trainer needs only Last-Modified and Content-Length on each path.
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "files/version_check.h"
 
 namespace veltara::content {
 
@@ -48,5 +51,14 @@ struct PublishResult {
 // quotation list is missing or unreadable.
 bool PublishSite(const std::filesystem::path& programFolder, const std::filesystem::path& siteFolder,
                  int releaseNumber, PublishResult& result, std::string& error);
+
+// The server path of the release archive that the version check offers.
+inline constexpr const char* kReleaseArchivePath = veltara::kReleaseServerPath;
+
+// Puts a release archive (a .tar.gz of the program folder) on the site as
+// Programs/Veltara_i.tar.gz, replaced atomically. Publish it before the
+// catalogue whose ReleaseNumber announces it.
+bool PublishReleaseArchive(const std::filesystem::path& archive, const std::filesystem::path& siteFolder,
+                           PublishResult& result, std::string& error);
 
 }  // namespace veltara::content
