@@ -27,6 +27,7 @@
 #include <QPainter>
 
 #include "study/Artwork.h"
+#include "files/FilesWindows.h"
 #include "study/NoWordForm.h"
 #include "study/NoticeForm.h"
 #include "study/SelectionForm.h"
@@ -108,6 +109,7 @@ TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* pa
     noWordForm_ = new TNoWordForm(services_, this);
     hanreiForm_ = new THanreiForm(this, services_.sound);
     selectionForm_ = new TSelectionForm(services_, this);
+    files_ = std::make_unique<FilesWindows>(services_, paths_, this);
     // The autostart entry stays while another file still asks for a reminder.
     noWordForm_->setOtherRemindersQuery([this] {
         if (!session_) return false;
@@ -497,9 +499,8 @@ void TMainForm::buildMenus() {
 
     // Windows built elsewhere are not part of this program yet: their items stay
     // visible but disabled instead of opening a stand-in.
-    for (const char* name : {"smFileManager", "smUserFile", "smStatus", "smPreferences", "smKey", "smTokushuRule",
-                             "smJukugoRule", "smFAQ", "smZurire", "smWords", "smVeltara", "smVersion",
-                             "smVersionCheck"})
+    for (const char* name : {"smStatus", "smPreferences", "smKey", "smTokushuRule", "smJukugoRule", "smFAQ",
+                             "smZurire", "smWords", "smVeltara", "smVersion"})
         actions_.value(QLatin1String(name))->setEnabled(false);
 
     HideMenus();
@@ -657,7 +658,30 @@ void TMainForm::connectControls() {
     for (int i = 1; i <= kTypingSoundTypes; ++i)
         connect(menuAction(QStringLiteral("smTyping%1").arg(i)), &QAction::triggered, this,
                 [this, i] { chooseTypingSound(i); });
+    connectFileWindows();
 }
+
+// The learning-file windows open between questions only.
+void TMainForm::connectFileWindows() {
+    connect(menuAction(QStringLiteral("smFileManager")), &QAction::triggered, this, [this] {
+        if (session_->busyOrOpening()) return;
+        files_->openFileManager(session_->catalogue(), false);
+    });
+    connect(menuAction(QStringLiteral("smVersionCheck")), &QAction::triggered, this, [this] {
+        if (session_->busyOrOpening()) return;
+        files_->openVersionCheck(session_->catalogue());
+    });
+    connect(menuAction(QStringLiteral("smUserFile")), &QAction::triggered, this, [this] {
+        if (session_->busyOrOpening()) return;
+        // After an import nothing in memory may overwrite the new files.
+        if (files_->openUserFiles([this] { session_->saveCurrent(); })) {
+            session_->exitProgram();
+            afterSessionCall();
+        }
+    });
+}
+
+bool TMainForm::openFileManager() { return files_->openFileManager(session_->catalogue(), true); }
 
 void TMainForm::startStudy() {
     QTimer::singleShot(0, this, [this] {

@@ -36,6 +36,7 @@ struct StudyKey;
 
 namespace veltara::app {
 
+class FilesWindows;
 class TNoticeForm;
 class TNoWordForm;
 class TSelectionForm;
@@ -111,10 +112,12 @@ public:
     void programEnded() override;
     void openNotice(const VerdictLists& lists) override;
     NoWordsChoice openNoWords(NoWordsModel& model) override;
+    bool openFileManager() override;
 
     TNoticeForm* noticeForm() const { return noticeForm_; }
     TNoWordForm* noWordForm() const { return noWordForm_; }
     TSelectionForm* selectionForm() const { return selectionForm_; }
+    FilesWindows* filesWindows() const { return files_.get(); }
 
 signals:
     // The study loop has ended (ExitProgram): the program quits.
@@ -140,6 +143,7 @@ private:
     void chooseTypingSound(int type);
     void checkTypingSound(int type);
     void reportPosition();
+    void connectFileWindows();
 
     QLabel* makeLabel(QWidget* parent, const char* name, int x, int y, int fontPx, const QString& text = {});
     QFrame* makePanel(QWidget* parent, const char* name, const QRect& geometry);
@@ -168,6 +172,7 @@ private:
     TNoticeForm* noticeForm_ = nullptr;
     TNoWordForm* noWordForm_ = nullptr;
     TSelectionForm* selectionForm_ = nullptr;
+    std::unique_ptr<FilesWindows> files_;  // file manager, version check, record files
     QString skinName_;
     ColourShift shift_;
     bool playSkinSound_ = false;

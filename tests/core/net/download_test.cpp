@@ -1,14 +1,11 @@
 #include "net/download.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "../core_test_util.h"
+#include "../python_server.h"
 #include "local_http_server.h"
 
 namespace veltara::net {
@@ -17,6 +14,7 @@ namespace {
 using veltara::testing::Answer;
 using veltara::testing::Bytes;
 using veltara::testing::LocalHttpServer;
+using veltara::testing::PythonServer;
 using veltara::testing::TempFolder;
 using veltara::testing::WriteBytes;
 namespace fs = std::filesystem;
@@ -211,45 +209,22 @@ public:
                                  key + "' -out '" + cert_ + "' >/dev/null 2>&1";
         if (std::system(make.c_str()) != 0) return;
         WriteBytes(folder / "www/Programs/TT_enc.dat", NewFile());
-        int out[2];
-        if (pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], 1);
-            close(out[0]);
-            close(out[1]);
-            std::freopen("/dev/null", "w", stderr);
-            const std::string www = (folder / "www").string();
-            execlp("timeout", "timeout", "120", "python3", "-c",
-                   "import functools,http.server,ssl,sys\n"
-                   "h=functools.partial(http.server.SimpleHTTPRequestHandler,directory=sys.argv[1])\n"
-                   "s=http.server.ThreadingHTTPServer(('127.0.0.1',0),h)\n"
-                   "c=ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)\n"
-                   "c.load_cert_chain(sys.argv[2],sys.argv[3])\n"
-                   "s.socket=c.wrap_socket(s.socket,server_side=True)\n"
-                   "print(s.server_address[1],flush=True)\n"
-                   "s.serve_forever()\n",
-                   www.c_str(), cert_.c_str(), key.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        // The server prints its port once it listens.
-        FILE* f = fdopen(out[0], "r");
-        if (f && std::fscanf(f, "%d", &port_) != 1) port_ = 0;
-        if (f) std::fclose(f);
+        server_ = std::make_unique<PythonServer>(
+            "import functools,http.server,ssl,sys\n"
+            "h=functools.partial(http.server.SimpleHTTPRequestHandler,directory=sys.argv[1])\n"
+            "s=http.server.ThreadingHTTPServer(('127.0.0.1',0),h)\n"
+            "c=ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)\n"
+            "c.load_cert_chain(sys.argv[2],sys.argv[3])\n"
+            "s.socket=c.wrap_socket(s.socket,server_side=True)\n"
+            "print(s.server_address[1],flush=True)\n"
+            "s.serve_forever()\n",
+            std::vector<std::string>{(folder / "www").string(), cert_, key});
     }
-    ~HttpsServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    int port() const { return port_; }
+    int port() const { return server_ ? server_->port() : 0; }
     const std::string& cert() const { return cert_; }
 
 private:
-    pid_t pid_ = -1;
-    int port_ = 0;
+    std::unique_ptr<PythonServer> server_;
     std::string cert_;
 };
 
