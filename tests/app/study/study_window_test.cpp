@@ -623,4 +623,46 @@ TEST_F(StudyWindowTest, UncheckingTheReminderKeepsTheEntryWhileAnotherFileHasOne
     EXPECT_TRUE(QFile::exists(entryPath));
 }
 
+// The file manager is no longer skipped: it opens before the first file while
+// its switch is on, "学習開始" goes on to study, "終了" ends the program, and
+// the menu opens it again with "ＯＫ".
+TEST_F(StudyWindowTest, TheFileManagerOpensAtTheStartAndFromTheMenu) {
+    for (const bool finish : {false, true}) {
+        finished_ = false;
+        addFile("TT", "動物", kAnimals, 1, 5, 1);
+        catalogue_.FileManager = "ON";
+        SaveCatalogue(paths(), catalogue_);
+        QString startCaption;
+        QTimer::singleShot(0, [&] {
+            QTimer::singleShot(50, [&] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (!modal || modal->objectName() != QLatin1String("FileManagerForm")) return;
+                startCaption = modal->findChild<QPushButton*>("sButton_OK")->text();
+                modal->findChild<QPushButton*>(finish ? "sButton_fin" : "sButton_OK")->click();
+            });
+        });
+        open();
+        for (int i = 0; i < 50 && startCaption.isEmpty(); ++i) QApplication::processEvents();
+        for (int i = 0; i < 20 && !finished_; ++i) tick();
+        EXPECT_EQ(startCaption, QStringLiteral("学習開始"));
+        if (finish) {
+            EXPECT_TRUE(finished_) << "終了 at the start ends the program";
+            continue;
+        }
+        ASSERT_TRUE(form_->session()->flags().waitingForStart);
+        for (const char* item : {"smFileManager", "smUserFile", "smVersionCheck"})
+            EXPECT_TRUE(form_->menuAction(QLatin1String(item))->isEnabled()) << item;
+        QString menuCaption;
+        QTimer::singleShot(50, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() != QLatin1String("FileManagerForm")) return;
+            menuCaption = modal->findChild<QPushButton*>("sButton_OK")->text();
+            modal->findChild<QPushButton*>("sButton_OK")->click();
+        });
+        form_->menuAction(QStringLiteral("smFileManager"))->trigger();
+        EXPECT_EQ(menuCaption, QStringLiteral("ＯＫ"));
+        form_.reset();
+    }
+}
+
 }  // namespace
