@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "util/text_file.h"
+
 namespace veltara {
 
 namespace fs = std::filesystem;
@@ -15,7 +17,18 @@ public:
     bool Download(const std::string& serverPath, const fs::path& target) override {
         const net::DownloadResult r = ctx_.transfer(ctx_.baseUrl + serverPath, target, {});
         if (!r.message.empty()) ctx_.view->error(r.message);
-        return r.ok();
+        if (!r.ok()) return false;
+        // Whatever a server sends in its place (an error page, a broken
+        // file) must not replace a catalogue every start depends on.
+        try {
+            SiteCatalogue probe;
+            ReadSiteCatalogue(target, probe);
+        } catch (const DataFileError&) {
+            std::error_code ec;
+            fs::remove(target, ec);
+            return false;
+        }
+        return true;
     }
 
 private:

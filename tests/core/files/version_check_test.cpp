@@ -163,6 +163,17 @@ TEST_F(VersionCheckTest, AFailedUpdateKeepsTheFileAndItsVersion) {
     }
 }
 
+TEST_F(VersionCheckTest, ABrokenSiteCatalogueKeepsTheStoredOne) {
+    serveSite(801, 6, 5, 0, 201);
+    server_.route("/Programs/FileInfo_SITE.dat", Answer::File, "<html><body>Service unavailable</body></html>\r\n");
+    const std::string stored = Bytes(tmp_ / "data/FileInfo/FileInfo_SITE.dat");
+    const VersionCheckOutcome out = RunFileUpdates(context(server_.url("")));
+    EXPECT_EQ(out.status, kUpToDateText);  // the stored catalogue lists nothing newer
+    EXPECT_EQ(Bytes(tmp_ / "data/FileInfo/FileInfo_SITE.dat"), stored);
+    EXPECT_FALSE(fs::exists(tmp_ / "data/uncompleted.dat"));
+    EXPECT_EQ(server_.requests("GET /Programs/TT_enc.dat"), 0);
+}
+
 TEST_F(VersionCheckTest, WithoutAConnectionNothingChanges) {
     serveSite(802, 6, 6, 1, 203);
     const std::string before = Bytes(tmp_ / "data/FileInfo/FileInfo_PC.dat");
