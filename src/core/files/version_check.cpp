@@ -128,11 +128,19 @@ VersionCheckOutcome RunFileUpdates(const VersionCheckContext& ctx) {
 std::string DownloadRelease(const VersionCheckContext& ctx, const fs::path& target) {
     const std::string url = ctx.baseUrl + kReleaseServerPath;
     ctx.view->showMessage(kReleaseDownloadingText);
-    ctx.view->showGauge(static_cast<int>(net::RemoteSize(url) / 1024));
+    ctx.view->showGauge(0);
     const fs::path temp = ctx.paths->Program.WritePath("uncompleted.dat");
     VersionCheckView* view = ctx.view;
-    const net::DownloadResult r =
-        ctx.transfer(url, temp, [view](int64_t got, int64_t) { view->setGauge(static_cast<int>(got / 1024)); });
+    // The gauge's maximum is the archive's size as the server announces it
+    // (the transfer's own existence test asks for it, on the worker thread).
+    bool sized = false;
+    const net::DownloadResult r = ctx.transfer(url, temp, [view, &sized](int64_t got, int64_t total) {
+        if (!sized && total > 0) {
+            view->showGauge(static_cast<int>(total / 1024));
+            sized = true;
+        }
+        view->setGauge(static_cast<int>(got / 1024));
+    });
     ctx.view->hideGauge();
     if (!r.message.empty()) ctx.view->error(r.message);
     if (r.ok() && net::ReplaceFile(temp, target)) {
