@@ -1,5 +1,6 @@
 #include "files/FileManagerForm.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QInputDialog>
@@ -232,6 +233,23 @@ void TFileManagerForm::setMakerBoxesEnabled(bool on) {
     sButton_fin->setEnabled(on);
 }
 
+void TFileManagerForm::setInputsEnabled(bool on) {
+    // While a file downloads the window keeps painting, but no other row may
+    // change under it: every control that was usable waits.
+    if (!on) {
+        disabledWhileBusy_.clear();
+        for (QWidget* w : findChildren<QWidget*>())
+            if ((qobject_cast<QAbstractButton*>(w) || qobject_cast<QSpinBox*>(w)) && w->isEnabled()) {
+                disabledWhileBusy_.push_back(w);
+                w->setEnabled(false);
+            }
+        return;
+    }
+    for (const QPointer<QWidget>& w : disabledWhileBusy_)
+        if (w) w->setEnabled(true);
+    disabledWhileBusy_.clear();
+}
+
 bool TFileManagerForm::downloadMakerFile(int slot) {
     const std::string code = catalogue_->Slot(slot).Code;
     const std::string url = serverBase_ + LearningFileServerPath(code);
@@ -256,7 +274,9 @@ void TFileManagerForm::onCheckClicked(int slot, bool checked) {
         if (!IsUserSlot(slot)) {
             if (!paths_.Program.Exists("resource/" + e.Code + "_enc.dat")) {
                 sLabel1->show();
+                setInputsEnabled(false);
                 const bool ok = downloadMakerFile(slot);
+                setInputsEnabled(true);
                 sLabel1->hide();
                 if (!ok) {
                     check_[i]->setChecked(false);

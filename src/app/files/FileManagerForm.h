@@ -6,9 +6,11 @@
 // downloads it from the distribution server. The rules come from
 // files/file_manager_rules.h; this window shows them.
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "files/file_manager_rules.h"
 #include "net/download.h"
@@ -71,6 +73,7 @@ private:
     void onRename(int slot);
     bool downloadMakerFile(int slot);
     void setMakerBoxesEnabled(bool on);
+    void setInputsEnabled(bool on);
     void updateStatisticsButtons();
     bool spreadsheetInstalled() const;
     SlotArray<bool> checkedBoxes() const;
@@ -102,6 +105,7 @@ private:
     QPushButton* sButton_focus = nullptr;
     QCheckBox* sCheckBox_start = nullptr;
     QLabel* sLabel1 = nullptr;
+    std::vector<QPointer<QWidget>> disabledWhileBusy_;
 };
 
 }  // namespace veltara::app

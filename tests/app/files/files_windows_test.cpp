@@ -196,12 +196,29 @@ TEST_F(FilesWindowsTest, OrderArrowsSwapNeighbours) {
 }
 
 TEST_F(FilesWindowsTest, CheckingAnUninstalledFileDownloadsIt) {
-    server_.route("/Programs/DT_enc.dat", Answer::File, "DT version 5, fresh from the site");
+    server_.route("/Programs/DT_enc.dat", Answer::Held, "DT version 5, fresh from the site");
     TFileManagerForm form(dialogs_, paths_, server_.url(""));
     form.prepare(catalogue_, kToday, false);
     form.show();
     QCheckBox* dt = child<QCheckBox>(&form, "sCheckBox27");
+    // Half the file is there: the notice shows and no other row can change.
+    bool noticeShown = false, rowsWaited = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (server_.requests("GET /Programs/DT_enc.dat") == 0 || noticeShown) return;
+        noticeShown = child<QLabel>(&form, "sLabel1")->isVisible();
+        rowsWaited = !child<QCheckBox>(&form, "sCheckBox32")->isEnabled() &&
+                     !child<QSpinBox>(&form, "sSpinEdit6")->isEnabled() &&
+                     !child<QPushButton>(&form, "sButton_OK")->isEnabled();
+        server_.release();
+    });
+    watch.start(5);
     dt->click();
+    watch.stop();
+    EXPECT_TRUE(noticeShown);
+    EXPECT_TRUE(rowsWaited);
+    EXPECT_TRUE(child<QCheckBox>(&form, "sCheckBox32")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(&form, "sButton_OK")->isEnabled());
     EXPECT_TRUE(dt->isChecked());
     EXPECT_EQ(Bytes(tmp_ / "program/resource/DT_enc.dat"), "DT version 5, fresh from the site");
     EXPECT_EQ(catalogue_.Slot(27).OnOff, "ON");
