@@ -36,7 +36,7 @@ void FilesWindows::openVersionCheck(Catalogue& catalogue) {
 }
 
 bool FilesWindows::openUserFiles(std::function<void()> saveCurrent) {
-    RecordTransferHooks hooks;
+    RecordTransferHooks hooks = userFilesHooks_;
     hooks.saveCurrent = std::move(saveCurrent);
     userFiles_->setHooks(std::move(hooks));
     park();

@@ -30,6 +30,9 @@ public:
     // The file manager's statistics and edit buttons stay disabled until the
     // status window and the user word files fill these hooks.
     FileManagerHooks& fileManagerHooks() { return fileManagerHooks_; }
+    // The record-files window's chooser, trash and clock (empty: the
+    // desktop's); its save step is the study window's.
+    RecordTransferHooks& userFilesHooks() { return userFilesHooks_; }
 
     TFileManagerForm* fileManager() const { return fileManager_; }
     TVersionUpForm* versionUp() const { return versionUp_; }
@@ -46,6 +49,7 @@ private:
     std::string serverBase_;
     SiteCatalogue site_;
     FileManagerHooks fileManagerHooks_;
+    RecordTransferHooks userFilesHooks_;
     QPointer<TFileManagerForm> fileManager_;
     QPointer<TVersionUpForm> versionUp_;
     QPointer<TUserFilesForm> userFiles_;

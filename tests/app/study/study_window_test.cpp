@@ -35,6 +35,7 @@
 #include "store/tango.h"
 #include "store/text_codec.h"
 #include "util/text_file.h"
+#include "files/FilesWindows.h"
 #include "study/MainForm.h"
 #include "study/Skins.h"
 #include "study/study_session.h"
@@ -663,6 +664,31 @@ TEST_F(StudyWindowTest, TheFileManagerOpensAtTheStartAndFromTheMenu) {
         EXPECT_EQ(menuCaption, QStringLiteral("ＯＫ"));
         form_.reset();
     }
+}
+
+// After an import the program ends at once, so the records of the open file
+// in memory never overwrite the imported ones.
+TEST_F(StudyWindowTest, AnImportEndsTheProgramWithoutSavingOverIt) {
+    addFile("TT", "動物", kAnimals, 1, 5, 1);
+    const fs::path copy = fs::path(root_.path().toStdString()) / "usb" / "user";
+    fs::create_directories(copy / "record");
+    std::ofstream(copy / "record" / "Record_TT.dat", std::ios::binary) << "imported records";
+    open();
+    ASSERT_TRUE(form_->session()->flags().waitingForStart);
+    RecordTransferHooks& hooks = form_->filesWindows()->userFilesHooks();
+    hooks.chooseFolder = [&](const std::string&) -> std::optional<fs::path> { return copy; };
+    hooks.now = DateTime{{2026, 12, 16}, 10, 0, 0};
+    QTimer::singleShot(50, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->objectName() == QLatin1String("UserFilesForm"))
+            modal->findChild<QPushButton*>("sButton_import")->click();
+    });
+    form_->menuAction(QStringLiteral("smUserFile"))->trigger();
+    for (int i = 0; i < 200 && !finished_; ++i) tick();
+    EXPECT_TRUE(finished_);
+    EXPECT_EQ(dialogs_.shown.back(), kRestartMessage);
+    std::ifstream in(data_ / "record" / "Record_TT.dat", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "imported records");
 }
 
 }  // namespace
