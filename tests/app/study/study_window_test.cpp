@@ -691,4 +691,33 @@ TEST_F(StudyWindowTest, AnImportEndsTheProgramWithoutSavingOverIt) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "imported records");
 }
 
+// An export in the middle of a file carries the answers given so far.
+TEST_F(StudyWindowTest, AnExportHoldsTheRecordsOfTheOpenFile) {
+    addFile("TT", "動物", kAnimals, 1, 5, 0);
+    open();
+    key(Qt::Key_A, "a");
+    tick();
+    const int right = rightOption(kAnimals);
+    ASSERT_GE(right, 1);
+    key(Qt::Key_0 + right, QString::number(right));
+    tick();
+    const std::vector<std::string> before = recordLines("TT");
+    const fs::path usb = fs::path(root_.path().toStdString()) / "usb";
+    fs::create_directories(usb);
+    form_->filesWindows()->userFilesHooks().chooseFolder = [&](const std::string&) -> std::optional<fs::path> {
+        return usb;
+    };
+    QTimer::singleShot(50, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != QLatin1String("UserFilesForm")) return;
+        modal->findChild<QPushButton*>("sButton_export")->click();
+        modal->findChild<QPushButton*>("sButton_OK")->click();
+    });
+    form_->menuAction(QStringLiteral("smUserFile"))->trigger();
+    const std::vector<std::string> exported = ReadRecordFileLines(usb / "user" / "record" / "Record_TT.dat");
+    EXPECT_NE(exported, before) << "the answer is in the copy";
+    EXPECT_EQ(exported, recordLines("TT"));
+    EXPECT_FALSE(finished_);
+}
+
 }  // namespace
