@@ -39,6 +39,7 @@ struct StudyKey;
 namespace veltara::app {
 
 class FilesWindows;
+class InfoMenu;
 class TNoticeForm;
 class TNoWordForm;
 class TSelectionForm;
@@ -129,6 +130,7 @@ public:
     TNoWordForm* noWordForm() const { return noWordForm_; }
     TSelectionForm* selectionForm() const { return selectionForm_; }
     FilesWindows* filesWindows() const { return files_.get(); }
+    InfoMenu* infoMenu() const { return infoMenu_; }
 
 signals:
     // The study loop has ended (ExitProgram): the program quits.
@@ -201,6 +203,7 @@ private:
     TNoWordForm* noWordForm_ = nullptr;
     TSelectionForm* selectionForm_ = nullptr;
     std::unique_ptr<FilesWindows> files_;  // file manager, version check, record files
+    InfoMenu* infoMenu_ = nullptr;
     QString skinName_;
     ColourShift shift_;
     bool playSkinSound_ = false;

@@ -20,7 +20,9 @@ std::string_view trim(std::string_view s) {
 
 std::string ResolveServerAddress(std::string_view text, const fs::path& programFolder) {
     std::string_view value = trim(text);
-    if (value.empty()) value = kDefaultServerAddress;
+    // Only the schemes the downloads speak; anything else means the bundled site.
+    const auto scheme = [&](std::string_view prefix) { return value.substr(0, prefix.size()) == prefix; };
+    if (!scheme("http://") && !scheme("https://") && !scheme("file:")) value = kDefaultServerAddress;
     while (value.size() > 1 && value.back() == '/') value.remove_suffix(1);
     if (value.substr(0, 5) != "file:" || value.substr(0, 7) == "file://") return std::string(value);
     const fs::path rest(std::string(value.substr(5)));

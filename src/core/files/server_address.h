@@ -23,7 +23,8 @@ inline constexpr const char* kServerFile = "Server.dat";
 inline constexpr const char* kDefaultServerAddress = "file:site";
 
 // The base address for the text of Server.dat (surrounding blanks and a
-// trailing "/" removed; empty text = the default).
+// trailing "/" removed; empty text, or an address that is not http, https or
+// file, = the default).
 std::string ResolveServerAddress(std::string_view text, const std::filesystem::path& programFolder);
 
 // Reads Server.dat (the overlay's copy first) and resolves it.

@@ -55,7 +55,7 @@ TEST_F(SitePublisherTest, WritesTheCatalogueTheTrainerReads) {
     EXPECT_EQ(std::set<std::string>(result.paths.begin(), result.paths.end()),
               (std::set<std::string>{"/Programs/TT_enc.dat", "/Programs/IT_enc.dat",
                                      "/Programs/ENG_Quote_enc.dat", "/Programs/FileInfo_SITE.dat",
-                                     "/Images/Veltara/GG/05.jpg"}));
+                                     "/Images/Veltara/GG/05.jpg", "/index.html"}));
     // Files are served exactly as shipped.
     EXPECT_EQ(ReadFileBytes(root_ / "site/Programs/TT_enc.dat"),
               ReadFileBytes(root_ / "program/resource/TT_enc.dat"));

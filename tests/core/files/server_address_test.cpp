@@ -20,6 +20,7 @@ TEST(ServerAddressTest, ResolvesEachKindOfAddress) {
         {"file:site/\r\n", "file:///opt/veltara/site"},
         {"  file:./site ", "file:///opt/veltara/site"},
         {"", "file:///opt/veltara/site"},  // no address: the bundled site
+        {"ftp://example.org/site", "file:///opt/veltara/site"},  // nothing we download from
         {"file:../shared site", "file:///opt/shared%20site"},
         {"file:/srv/veltara", "file:///srv/veltara"},
         {"file:///srv/veltara/", "file:///srv/veltara"},
