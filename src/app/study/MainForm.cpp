@@ -30,6 +30,7 @@
 #include <QPainter>
 
 #include "study/Artwork.h"
+#include "files/FilesWindows.h"
 #include "study/NoWordForm.h"
 #include "study/NoticeForm.h"
 #include "study/SelectionForm.h"
@@ -121,6 +122,7 @@ TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* pa
     statusForm_ = new TStatusForm(services_, this);
     aboutZurireForm_ = new TAboutZurireForm(services_, this);
     aboutZurireForm_->setPlacement([this] { return frameGeometry(); }, [this] { return characterShown(); });
+    files_ = std::make_unique<FilesWindows>(services_, paths_, this);
     selectionForm_->setSpeaker([this](const std::string& text, int flag) { speakTreeEntry(text, flag); });
     infoMenu_ = new InfoMenu(this, services_, paths_, [this] { return session_.get(); }, [this] { return skinName_; });
     infoMenu_->connectMenu([this](const QString& name) { return menuAction(name); });
@@ -528,9 +530,6 @@ void TMainForm::buildMenus() {
     // the client area never jumps: the text height and the items' padding.
     bar->setFixedHeight(QFontMetrics(bar->font()).height() + 10);
 
-    // Windows built elsewhere are not part of this program yet: their items stay
-    // visible but disabled instead of opening a stand-in.
-    for (const char* name : {"smFileManager", "smUserFile", "smVersionCheck"})
         actions_.value(QLatin1String(name))->setEnabled(false);
 
     HideMenus();
@@ -692,10 +691,33 @@ void TMainForm::connectControls() {
     for (int i = 1; i <= kTypingSoundTypes; ++i)
         connect(menuAction(QStringLiteral("smTyping%1").arg(i)), &QAction::triggered, this,
                 [this, i] { chooseTypingSound(i); });
+    connectFileWindows();
     connect(menuAction(QStringLiteral("smStatus")), &QAction::changed, this, &TMainForm::updateStatusMarkCursor);
     updateStatusMarkCursor();
     connect(menuAction(QStringLiteral("smPreferences")), &QAction::triggered, this, &TMainForm::openPreferences);
 }
+
+// The learning-file windows open between questions only.
+void TMainForm::connectFileWindows() {
+    connect(menuAction(QStringLiteral("smFileManager")), &QAction::triggered, this, [this] {
+        if (session_->busyOrOpening()) return;
+        files_->openFileManager(session_->catalogue(), false);
+    });
+    connect(menuAction(QStringLiteral("smVersionCheck")), &QAction::triggered, this, [this] {
+        if (session_->busyOrOpening()) return;
+        files_->openVersionCheck(session_->catalogue());
+    });
+    connect(menuAction(QStringLiteral("smUserFile")), &QAction::triggered, this, [this] {
+        if (session_->busyOrOpening()) return;
+        // After an import nothing in memory may overwrite the new files.
+        if (files_->openUserFiles([this] { session_->saveCurrent(); })) {
+            session_->exitProgram();
+            afterSessionCall();
+        }
+    });
+}
+
+bool TMainForm::openFileManager() { return files_->openFileManager(session_->catalogue(), true); }
 
 void TMainForm::startStudy() {
     QTimer::singleShot(0, this, [this] {
@@ -1452,11 +1474,6 @@ void TMainForm::windowNotBuilt(const QString& windowClass) {
              qPrintable(windowClass));
 }
 
-
-bool TMainForm::openFileManager() {
-    windowNotBuilt(QStringLiteral("TFileManagerForm"));
-    return false;  // the learner did not ask to quit there
-}
 
 void TMainForm::openEtymology(int /*word*/) { windowNotBuilt(QStringLiteral("TEtymologyForm")); }
 

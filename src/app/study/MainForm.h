@@ -38,6 +38,7 @@ struct StudyKey;
 
 namespace veltara::app {
 
+class FilesWindows;
 class InfoMenu;
 class TNoticeForm;
 class TNoWordForm;
@@ -144,6 +145,7 @@ public:
     TPreferencesForm* preferencesForm() const { return preferencesForm_; }
     // "その他": the preferences of the open file (not while a question runs).
     void openPreferences();
+    FilesWindows* filesWindows() const { return files_.get(); }
     InfoMenu* infoMenu() const { return infoMenu_; }
 
 signals:
@@ -177,6 +179,7 @@ private:
     void chooseTypingSound(int type);
     void checkTypingSound(int type);
     void reportPosition();
+    void connectFileWindows();
 
     QLabel* makeLabel(QWidget* parent, const char* name, int x, int y, int fontPx, const QString& text = {});
     QFrame* makePanel(QWidget* parent, const char* name, const QRect& geometry);
@@ -221,6 +224,7 @@ private:
     TAboutZurireForm* aboutZurireForm_ = nullptr;
     TQR_Form* qrForm_ = nullptr;
     TPreferencesForm* preferencesForm_ = nullptr;
+    std::unique_ptr<FilesWindows> files_;  // file manager, version check, record files
     InfoMenu* infoMenu_ = nullptr;
     QString skinName_;
     ColourShift shift_;

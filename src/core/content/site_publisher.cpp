@@ -202,4 +202,22 @@ bool PublishSite(const fs::path& programFolder, const fs::path& siteFolder, int 
     return true;
 }
 
+bool PublishReleaseArchive(const fs::path& archive, const fs::path& siteFolder, PublishResult& result,
+                           std::string& error) {
+    try {
+        if (!fs::is_regular_file(archive)) {
+            error = "no release archive at " + archive.string();
+            return false;
+        }
+        const fs::path target = siteFolder / std::string(kReleaseArchivePath).substr(1);
+        fs::create_directories(target.parent_path());
+        copyFile(archive, target);
+        result.paths.push_back(kReleaseArchivePath);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace veltara::content

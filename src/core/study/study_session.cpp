@@ -1130,4 +1130,15 @@ void StudySession::saveSettings() {
     SaveSettings(s.paths.Data, s.tud, s.settingsContext());
 }
 
+void StudySession::saveCurrent() {
+    Impl& s = *impl_;
+    if (s.catalogueLoaded) SaveCatalogue(s.paths, s.catalogueData);
+    if (s.current.Code.empty() || s.flags.opening) return;
+    s.syncAll();
+    s.tud.PageIndex = static_cast<int>(s.activeTab);
+    const SettingsContext sc = s.settingsContext();
+    SaveSettings(s.paths.Data, s.tud, sc);
+    SaveRecords(s.recordContext(sc), s.table);
+}
+
 }  // namespace veltara

@@ -131,6 +131,9 @@ public:
     void setWindowPositions(int studyTop, int studyLeft, int etymologyTop, int etymologyLeft);
     // Saves the settings of the open file now (the preferences window's OK).
     void saveSettings();
+    // Writes the open file's settings and records and the catalogue now, so
+    // that a copy of the data folder (the record export) holds them.
+    void saveCurrent();
     // A copy of the open file's learning state for the goal simulation (the
     // records, the due list, the current question's again flag), with P, Q
     // and the level rise of the parameters. Run it on any thread.

@@ -41,6 +41,7 @@
 #include "store/tango.h"
 #include "store/text_codec.h"
 #include "util/text_file.h"
+#include "files/FilesWindows.h"
 #include "study/MainForm.h"
 #include "study/Skins.h"
 #include "study/study_session.h"
@@ -509,10 +510,6 @@ TEST_F(StudyWindowTest, AFileOfTwoWordsIsRefusedAndTheNextFileOpens) {
     EXPECT_FALSE(finished_);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(StudyWindowTest, NothingToAskShowsTheForecastWindowAndItsReminderEntry) {
     // The reminder box is checked by default; the login entry is written only
     // when the tray program is in the program folder to be started.
@@ -711,6 +708,46 @@ TEST_F(StudyWindowTest, StatusWindowOpensFromTheMenuTheSymbolAndAtTheEndOfTheFil
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[2], QStringLiteral("+++ 動物 +++ | ・学習問数（今回）：　1　問 | 終了"));
     EXPECT_TRUE(finished_);
+// The file manager is no longer skipped: it opens before the first file while
+// its switch is on, "学習開始" goes on to study, "終了" ends the program, and
+// the menu opens it again with "ＯＫ".
+TEST_F(StudyWindowTest, TheFileManagerOpensAtTheStartAndFromTheMenu) {
+    for (const bool finish : {false, true}) {
+        finished_ = false;
+        addFile("TT", "動物", kAnimals, 1, 5, 1);
+        catalogue_.FileManager = "ON";
+        SaveCatalogue(paths(), catalogue_);
+        QString startCaption;
+        QTimer::singleShot(0, [&] {
+            QTimer::singleShot(50, [&] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (!modal || modal->objectName() != QLatin1String("FileManagerForm")) return;
+                startCaption = modal->findChild<QPushButton*>("sButton_OK")->text();
+                modal->findChild<QPushButton*>(finish ? "sButton_fin" : "sButton_OK")->click();
+            });
+        });
+        open();
+        for (int i = 0; i < 50 && startCaption.isEmpty(); ++i) QApplication::processEvents();
+        for (int i = 0; i < 20 && !finished_; ++i) tick();
+        EXPECT_EQ(startCaption, QStringLiteral("学習開始"));
+        if (finish) {
+            EXPECT_TRUE(finished_) << "終了 at the start ends the program";
+            continue;
+        }
+        ASSERT_TRUE(form_->session()->flags().waitingForStart);
+        for (const char* item : {"smFileManager", "smUserFile", "smVersionCheck"})
+            EXPECT_TRUE(form_->menuAction(QLatin1String(item))->isEnabled()) << item;
+        QString menuCaption;
+        QTimer::singleShot(50, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() != QLatin1String("FileManagerForm")) return;
+            menuCaption = modal->findChild<QPushButton*>("sButton_OK")->text();
+            modal->findChild<QPushButton*>("sButton_OK")->click();
+        });
+        form_->menuAction(QStringLiteral("smFileManager"))->trigger();
+        EXPECT_EQ(menuCaption, QStringLiteral("ＯＫ"));
+        form_.reset();
+    }
 }
 
 // Every item of the information menu opens its window, with what the open
@@ -793,9 +830,59 @@ TEST_F(StudyWindowTest, InformationMenuItemsAndThePictureOfTheWeekOpenTheirWindo
     EXPECT_EQ(sound_.count("BUTTON"), buttons + 2) << "the click and the closing";
 }
 
-}  // namespace
+// After an import the program ends at once, so the records of the open file
+// in memory never overwrite the imported ones.
+TEST_F(StudyWindowTest, AnImportEndsTheProgramWithoutSavingOverIt) {
+    addFile("TT", "動物", kAnimals, 1, 5, 1);
+    const fs::path copy = fs::path(root_.path().toStdString()) / "usb" / "user";
+    fs::create_directories(copy / "record");
+    std::ofstream(copy / "record" / "Record_TT.dat", std::ios::binary) << "imported records";
+    open();
+    ASSERT_TRUE(form_->session()->flags().waitingForStart);
+    RecordTransferHooks& hooks = form_->filesWindows()->userFilesHooks();
+    hooks.chooseFolder = [&](const std::string&) -> std::optional<fs::path> { return copy; };
+    hooks.now = DateTime{{2026, 12, 16}, 10, 0, 0};
+    QTimer::singleShot(50, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->objectName() == QLatin1String("UserFilesForm"))
+            modal->findChild<QPushButton*>("sButton_import")->click();
+    });
+    form_->menuAction(QStringLiteral("smUserFile"))->trigger();
+    for (int i = 0; i < 200 && !finished_; ++i) tick();
+    EXPECT_TRUE(finished_);
+    EXPECT_EQ(dialogs_.shown.back(), kRestartMessage);
+    std::ifstream in(data_ / "record" / "Record_TT.dat", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "imported records");
+}
 
-namespace {
+// An export in the middle of a file carries the answers given so far.
+TEST_F(StudyWindowTest, AnExportHoldsTheRecordsOfTheOpenFile) {
+    addFile("TT", "動物", kAnimals, 1, 5, 0);
+    open();
+    key(Qt::Key_A, "a");
+    tick();
+    const int right = rightOption(kAnimals);
+    ASSERT_GE(right, 1);
+    key(Qt::Key_0 + right, QString::number(right));
+    tick();
+    const std::vector<std::string> before = recordLines("TT");
+    const fs::path usb = fs::path(root_.path().toStdString()) / "usb";
+    fs::create_directories(usb);
+    form_->filesWindows()->userFilesHooks().chooseFolder = [&](const std::string&) -> std::optional<fs::path> {
+        return usb;
+    };
+    QTimer::singleShot(50, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != QLatin1String("UserFilesForm")) return;
+        modal->findChild<QPushButton*>("sButton_export")->click();
+        modal->findChild<QPushButton*>("sButton_OK")->click();
+    });
+    form_->menuAction(QStringLiteral("smUserFile"))->trigger();
+    const std::vector<std::string> exported = ReadRecordFileLines(usb / "user" / "record" / "Record_TT.dat");
+    EXPECT_NE(exported, before) << "the answer is in the copy";
+    EXPECT_EQ(exported, recordLines("TT"));
+    EXPECT_FALSE(finished_);
+}
 
 // The quick-response drill at the end of the norm, and the preferences window,
 // opened from the study window over a real session.
@@ -905,16 +992,15 @@ TEST_F(StudyWindowTest, WindowsNotBuiltYetAreReportedWhereTheLoopAsksForThem) {
     struct Row {
         const char* what;
         int qrt, showEveryTime;
-        bool fileManager;
         QStringList expected;
         int statusWindows;  // the status window is built: it shows
         int drills;         // the drill is built: shown (and closed here), never reported
     };
+    // (The file manager is built: TheFileManagerOpensAtTheStartAndFromTheMenu.)
     const Row rows[] = {
-        {"nothing asked for", 0, 0, false, {}, 0, 0},
-        {"status window every time", 0, 1, false, {}, 1, 0},
-        {"drill after the norm (last file: no status)", 1, 1, false, {}, 0, 1},
-        {"file manager at the first opening", 0, 0, true, {QStringLiteral("TFileManagerForm")}, 0, 0},
+        {"nothing asked for", 0, 0, {}, 0, 0},
+        {"status window every time", 0, 1, {}, 1, 0},
+        {"drill after the norm (last file: no status)", 1, 1, {}, 0, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -927,7 +1013,7 @@ TEST_F(StudyWindowTest, WindowsNotBuiltYetAreReportedWhereTheLoopAsksForThem) {
             form_->qrForm()->close();
         });
         closeDrill.start(1);
-        catalogue_.FileManager = row.fileManager ? "ON" : "OFF";
+        catalogue_.FileManager = "OFF";
         addFile("TT", "動物", kAnimals, 1, 3, 0, [&](TUD& t) {
             t.QRT = row.qrt;
             t.ShowEveryTime = row.showEveryTime;
