@@ -708,6 +708,8 @@ TEST_F(StudyWindowTest, StatusWindowOpensFromTheMenuTheSymbolAndAtTheEndOfTheFil
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[2], QStringLiteral("+++ 動物 +++ | ・学習問数（今回）：　1　問 | 終了"));
     EXPECT_TRUE(finished_);
+}
+
 // The file manager is no longer skipped: it opens before the first file while
 // its switch is on, "学習開始" goes on to study, "終了" ends the program, and
 // the menu opens it again with "ＯＫ".
