@@ -241,6 +241,16 @@ protected:
         if (!dir.isEmpty()) w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
     }
 
+    // Runs `look` on the modal window of that name once it is up.
+    static void whenModal(const char* name, std::function<void(QWidget*)> look) {
+        QTimer::singleShot(0, [name, look] {
+            QTimer::singleShot(50, [name, look] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (modal && modal->objectName() == QLatin1String(name)) look(modal);
+            });
+        });
+    }
+
     void open() {
         paths_ = paths();
         form_ = std::make_unique<TMainForm>(services_, paths_);
@@ -530,18 +540,13 @@ TEST_F(StudyWindowTest, NothingToAskShowsTheForecastWindowAndItsReminderEntry) {
         writeRecords("TT", kAnimals, 0, stage2DueInFourDays);
         QString caption, next, reminderText;
         bool sawWindow = false;
-        QTimer::singleShot(0, [&] {
-            // Runs once the modal window is up.
-            QTimer::singleShot(50, [&] {
-                QWidget* modal = QApplication::activeModalWidget();
-                if (!modal || modal->objectName() != QLatin1String("NoWordForm")) return;
-                sawWindow = true;
-                caption = modal->windowTitle();
-                if (auto* l = modal->findChild<QLabel*>("sLabel_next")) next = l->text();
-                if (auto* b = modal->findChild<QCheckBox*>("sCheckBox_popup")) reminderText = b->text();
-                snapshot(modal, "no_questions");
-                modal->findChild<QPushButton*>("sButton_end")->click();
-            });
+        whenModal("NoWordForm", [&](QWidget* modal) {
+            sawWindow = true;
+            caption = modal->windowTitle();
+            if (auto* l = modal->findChild<QLabel*>("sLabel_next")) next = l->text();
+            if (auto* b = modal->findChild<QCheckBox*>("sCheckBox_popup")) reminderText = b->text();
+            snapshot(modal, "no_questions");
+            modal->findChild<QPushButton*>("sButton_end")->click();
         });
         open();
         for (int i = 0; i < 50 && !finished_; ++i) {
@@ -642,15 +647,11 @@ TEST_F(StudyWindowTest, UncheckingTheReminderKeepsTheEntryWhileAnotherFileHasOne
     addFile("TT", "動物", kAnimals, 1, 5, 1);
     writeRecords("TT", kAnimals, 0, stage2DueInFourDays);
     bool sawWindow = false;
-    QTimer::singleShot(0, [&] {
-        QTimer::singleShot(50, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal->objectName() != QLatin1String("NoWordForm")) return;
-            sawWindow = true;
-            auto* box = modal->findChild<QCheckBox*>("sCheckBox_popup");
-            if (box->isChecked()) box->click();
-            modal->findChild<QPushButton*>("sButton_end")->click();
-        });
+    whenModal("NoWordForm", [&](QWidget* modal) {
+        sawWindow = true;
+        auto* box = modal->findChild<QCheckBox*>("sCheckBox_popup");
+        if (box->isChecked()) box->click();
+        modal->findChild<QPushButton*>("sButton_end")->click();
     });
     open();
     for (int i = 0; i < 50 && !finished_; ++i) tick();
