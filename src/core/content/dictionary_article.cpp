@@ -1,6 +1,6 @@
 #include "content/dictionary_article.h"
 
-#include "content/utf8_text.h"
+#include "util/utf8_text.h"
 
 namespace veltara::content {
 namespace {

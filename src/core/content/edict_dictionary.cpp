@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "content/dictd_dictionary.h"
-#include "content/utf8_text.h"
+#include "util/utf8_text.h"
 
 namespace veltara::content {
 namespace {

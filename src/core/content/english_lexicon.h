@@ -14,7 +14,7 @@
 
 #include "content/dictionary_article.h"
 #include "content/pronunciation_notation.h"
-#include "content/utf8_text.h"
+#include "util/utf8_text.h"
 #include "content/word_lists.h"
 
 namespace veltara::content::lexicon {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "content/utf8_text.h"
+#include "util/utf8_text.h"
 
 namespace veltara::content {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "content/utf8_text.h"
+#include "util/utf8_text.h"
 
 namespace veltara::content {
 namespace {

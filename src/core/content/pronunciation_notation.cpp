@@ -4,7 +4,7 @@
 #include <set>
 
 #include "content/espeak_reference.h"
-#include "content/utf8_text.h"
+#include "util/utf8_text.h"
 
 namespace veltara::content {
 namespace {

@@ -10,7 +10,7 @@
 #include "content/dictionary_article.h"
 #include "content/gloss_cleaning.h"
 #include "content/pronunciation_notation.h"
-#include "content/utf8_text.h"
+#include "util/utf8_text.h"
 
 namespace veltara::content::lexicon {
 

@@ -11,7 +11,7 @@
 #include "content/english_lexicon.h"
 #include "content/gloss_cleaning.h"
 #include "content/pronunciation_notation.h"
-#include "content/utf8_text.h"
+#include "util/utf8_text.h"
 
 namespace veltara::content {
 namespace {

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "content/sound_synth.h"
-#include "content/utf8_text.h"
+#include "util/utf8_text.h"
 #include "speech/pronunciation.h"
 #include "store/catalogue.h"
 #include "store/text_codec.h"

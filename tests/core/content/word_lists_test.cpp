@@ -9,7 +9,7 @@
 #include <set>
 
 #include "content/pronunciation_notation.h"
-#include "content/utf8_text.h"
+#include "util/utf8_text.h"
 #include "content/word_list_files.h"
 #include "store/text_codec.h"
 #include "util/text_file.h"

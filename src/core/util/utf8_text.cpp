@@ -1,4 +1,4 @@
-#include "content/utf8_text.h"
+#include "util/utf8_text.h"
 
 namespace veltara::content {
 
