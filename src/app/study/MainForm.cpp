@@ -1328,7 +1328,7 @@ NoWordsChoice TMainForm::openNoWords(NoWordsModel& model) {
 // --- Position -------------------------------------------------------------------
 
 void TMainForm::restorePosition() {
-    const FormPositions saved = ReadFormPositions(paths_.Data);
+    const FormPositions saved = ReadFormPositions(paths_.Data, services_.dialogs);
     etymologyTop_ = saved.etymologyTop.value_or(0);
     etymologyLeft_ = saved.etymologyLeft.value_or(0);
     if (saved.studyTop && saved.studyLeft) {
