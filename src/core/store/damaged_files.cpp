@@ -1,6 +1,7 @@
 #include "store/damaged_files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <vector>
 
@@ -66,7 +67,10 @@ std::string BrokenCopyNote(const std::optional<fs::path>& copy) {
 }
 
 bool OfferReset(Dialogs* dialogs, DataFileError& error, std::string_view resetWhat) {
-    if (!dialogs || error.kind() != DataFileError::Kind::Format) return false;
+    // Damage, or a folder standing where the file belongs; a file that
+    // cannot be read for other reasons (permissions) is not reset over.
+    const bool folderInPlace = error.kind() == DataFileError::Kind::Read && error.systemError() == EISDIR;
+    if (!dialogs || (error.kind() != DataFileError::Kind::Format && !folderInPlace)) return false;
     const std::string question = error.headline() + "\n\n「OK」: " + std::string(resetWhat) +
                                  "。壊れたファイルは同じフォルダーに「" + error.file().filename().string() +
                                  ".broken-日時」として残します。\n「キャンセル」: 何も変えずに終了します。";

@@ -193,6 +193,10 @@ std::vector<std::string> ReadRecordFileLines(const fs::path& file) {
     return SplitLines(Utf16ToUtf8(Utf16LeBytesToUtf16(*bytes)));
 }
 
+namespace {
+void startOver(const RecordContext& ctx, WordTable& table);
+}
+
 void ReadRecords(const RecordContext& ctx, WordTable& table, const FirstLetterIndex* byHeadword) {
     const fs::path file = RecordFilePath(*ctx.paths, ctx.code);
     std::error_code ec;
@@ -205,7 +209,7 @@ void ReadRecords(const RecordContext& ctx, WordTable& table, const FirstLetterIn
     if (!CheckRecordFile(file, nullptr)) {
         const auto copy = KeepBrokenCopy(file);
         if (ctx.dialogs) ctx.dialogs->error(std::string(kDamagedRecordMessage) + "\n" + BrokenCopyNote(copy));
-        ResetRecords(ctx, table);
+        startOver(ctx, table);
         return;
     }
     try {
@@ -228,7 +232,6 @@ void ReadRecords(const RecordContext& ctx, WordTable& table, const FirstLetterIn
         // learner may start the file over (a copy kept) instead of meeting
         // the same error at every start.
         if (!OfferReset(ctx.dialogs, e, kResetRecordsWhat)) throw;
-        KeepBrokenCopy(file);
         ResetRecords(ctx, table);
     }
 }
@@ -245,7 +248,9 @@ void SaveRecords(const RecordContext& ctx, const WordTable& table) {
     WriteTextLines(file, lines, TextEncoding::Utf8WithBom);
 }
 
-void ResetRecords(const RecordContext& ctx, WordTable& table) {
+namespace {
+
+void startOver(const RecordContext& ctx, WordTable& table) {
     if (ctx.settings && ctx.settingsContext) {
         ctx.settings->StartDate = FormatDatePadded(ctx.settingsContext->today);
         DefaultSettings(*ctx.settings, *ctx.settingsContext, false);
@@ -258,6 +263,15 @@ void ResetRecords(const RecordContext& ctx, WordTable& table) {
     SaveRecords(ctx, table);
     if (ctx.settings && ctx.settingsContext && !ctx.settings->CreatedThisRun)
         SaveSettings(ctx.paths->Data, *ctx.settings, *ctx.settingsContext);
+}
+
+}  // namespace
+
+void ResetRecords(const RecordContext& ctx, WordTable& table) {
+    // Whatever the reason (damage, damaged settings, the learner's own
+    // command), the records about to be replaced stay beside the new file.
+    KeepBrokenCopy(RecordFilePath(*ctx.paths, ctx.code));
+    startOver(ctx, table);
 }
 
 }  // namespace veltara

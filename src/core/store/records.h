@@ -89,7 +89,9 @@ void ReadRecords(const RecordContext& context, WordTable& table, const FirstLett
 // Writes words 1..TangoTotal (atomically; nothing while a simulation runs).
 void SaveRecords(const RecordContext& context, const WordTable& table);
 // Starts the file's learning over: start date today, settings to their
-// defaults (saved unless created in this run), every word new, records saved.
+// defaults (saved unless created in this run), every word new, records saved
+// (before the settings). The old record file is kept beside the new one
+// (KeepBrokenCopy).
 void ResetRecords(const RecordContext& context, WordTable& table);
 
 }  // namespace veltara

@@ -97,7 +97,8 @@ std::string DataFileError::message() const {
     std::string advice;
     if (kind_ == Kind::Write) {
         advice = "フォルダーの書き込み権限とディスクの空き容量を確かめてから、もう一度起動してください。";
-    } else if (file_.parent_path().filename() == "resource") {
+    } else if (file_.filename().string().ends_with("_enc.dat") || file_.parent_path().filename() == "resource") {
+        // Shipped material: moving it away does not help, a fresh copy does.
         advice = "「ファイル管理」で学習ファイルをダウンロードし直すか、Veltara を入れ直してください。";
     } else {
         advice = "このファイルを別の場所へ移すか名前を変えてから起動し直すと、初期状態のファイルで始まります"
