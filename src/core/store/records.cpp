@@ -174,8 +174,9 @@ void ParseRecordLine(std::string_view line, TTango& t, const fs::path& file, int
     t.NextCount = num(10, 0, kMax);
     t.NextDate = std::string(fieldAt(f, 11));
     if (!t.NextDate.empty() && !ParseDateText(t.NextDate)) ThrowOutOfRange(t.NextDate, file, n);
-    t.StarX = num(12, 1, kStarMapWidth);
-    t.StarY = num(13, 1, kStarMapHeight);
+    // 0 is a word the map has not placed yet (a table entry never reset).
+    t.StarX = num(12, 0, kStarMapWidth);
+    t.StarY = num(13, 0, kStarMapHeight);
     t.Lapsed = fieldAt(f, 14) == "TRUE";
 }
 

@@ -64,12 +64,13 @@ std::string FormatDateHistory(const TTango& word);
 
 // One record line of word (fields 1..15) and its reading into target (fields
 // 2..15; the headword is not touched). A number outside its range (stage 1..3,
-// history lengths 0..99, counts >= 0, level 0..12 or 99, star positions on the
+// history lengths 0..100, counts >= 0, level 0..12 or 99, star positions on the
 // map, a NextDate that is no date) is a DataFileError like a non-number.
 std::string FormatRecordLine(const TTango& word);
 void ParseRecordLine(std::string_view line, TTango& target, const std::filesystem::path& file, int lineNumber);
 
-// Star positions of new words: 1..kStarMapWidth, 1..kStarMapHeight.
+// Star positions of new words: 1..kStarMapWidth, 1..kStarMapHeight (records
+// may also hold 0, a star not placed yet).
 inline constexpr int kStarMapWidth = 1024;
 inline constexpr int kStarMapHeight = 768;
 

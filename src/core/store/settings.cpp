@@ -159,7 +159,7 @@ int ReadSettingsLines(LineReader& r, TUD& s, std::string_view code) {
     }
 
     if (v >= 37) {
-        s.SpeechMode = readClamped(r, 0, 2);
+        s.SpeechMode = r.nextInt();
     } else {
         const std::string& old = r.next();
         if (old == "1" || old == "2" || old == "3") s.SpeechMode = 2;

@@ -243,7 +243,7 @@ struct StudySession::Impl {
         if (table.TangoTotal <= 2) {
             {
                 ModalGuard guard(modalDepth);
-                dialogs.information("学習ファイル【 " + title(current.Slot) +
+                dialogs.information("学習ファイル【 " + QuoteForMessage(title(current.Slot)) +
                                     " 】のデータが少なすぎます。最低でも 3 つのデータがないと起動できません。");
             }
             closeFile(false);

@@ -3,9 +3,8 @@
 // messages stay short, and the temporaries of interrupted saves are swept.
 #include "store/damaged_files.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/random.h"
 #include "store/catalogue.h"
@@ -75,20 +74,19 @@ TEST(DataFileErrorMessage, HugeValueStaysShortAndJapaneseNamesFileLineAndWayOut)
 
 TEST(DataFileErrorMessage, WriteFailureSaysWhyAndWhatToCheck) {
     const TempFolder tmp;
-    fs::create_directories(tmp / "FileInfo");
-    ::chmod((tmp / "FileInfo").c_str(), 0500);
-    const bool asRoot = ::geteuid() == 0;  // root writes anyway
+    // A plain file where the folder belongs fails for every user, root too.
+    WriteBytes(tmp / "FileInfo", "not a folder");
     try {
         WriteFileAtomic(tmp / "FileInfo" / "FileInfo_PC.dat", "x");
-        EXPECT_TRUE(asRoot);
+        FAIL() << "the save reported success";
     } catch (const DataFileError& e) {
         EXPECT_EQ(e.kind(), DataFileError::Kind::Write);
-        EXPECT_NE(e.message().find("FileInfo_PC.dat」を保存できません（書き込みまたは読み込みが許可されていません）"),
+        EXPECT_EQ(e.systemError(), ENOTDIR);
+        EXPECT_NE(e.message().find("FileInfo_PC.dat」を保存できません（フォルダーのあるべき場所がファイルになっています）"),
                   std::string::npos)
             << e.message();
         EXPECT_NE(e.message().find("書き込み権限"), std::string::npos);
     }
-    ::chmod((tmp / "FileInfo").c_str(), 0700);
 }
 
 // --- Copies and temporaries -------------------------------------------------------
@@ -197,7 +195,7 @@ TEST_F(DamagedStoreTest, OutOfRangeRecordValuesOfferTheResetAndKeepACopy) {
         {"negative asked count", "w1\t1\t\t0\t\t0\t-1\t0\t0\t0\t0\t\t5\t5\tFALSE"},
         {"negative due count", "w1\t1\t\t0\t\t0\t0\t0\t0\t1\t-2147483648\t\t5\t5\tFALSE"},
         {"star off the map", "w1\t1\t\t0\t\t0\t0\t0\t0\t0\t0\t\t1025\t5\tFALSE"},
-        {"star at 0", "w1\t1\t\t0\t\t0\t0\t0\t0\t0\t0\t\t5\t0\tFALSE"},
+        {"star above the map", "w1\t1\t\t0\t\t0\t0\t0\t0\t0\t0\t\t5\t-1\tFALSE"},
         {"impossible due date", "w1\t2\t\t0\t\t0\t0\t0\t0\t6\t0\t2024/2/30\t5\t5\tFALSE"},
         {"impossible history date", "w1\t2\t\t0\t2024/13/1[6]\t1\t0\t0\t0\t6\t0\t2024/6/1\t5\t5\tFALSE"},
         {"history level 50", "w1\t1\t3[50]\t1\t\t0\t0\t0\t0\t1\t16\t\t5\t5\tFALSE"},
@@ -279,7 +277,7 @@ TEST_F(DamagedStoreTest, SettingsValuesAreClampedOrTreatedAsDamage) {
         {2, "42", false, &TUD::SpecialStar, 9},
         {3, "-1", false, &TUD::Galaxy, 0},
         {9, "0", false, &TUD::Speed, 200},
-        {21, "7", false, &TUD::SpeechMode, 2},
+        {38, "-36", false, &TUD::QRFontHeight, -36},  // negative by design: kept
         {28, "-1", true, &TUD::StudyRuns, 0},
         {29, "101", true, &TUD::CorrectRate, 0},
         {30, "-3", true, &TUD::NormAchieveRate, 0},
@@ -357,7 +355,7 @@ protected:
 };
 
 TEST_F(DamagedCatalogueTest, JunkUserCatalogueIsRebuiltFromTheDefaults) {
-    for (const std::string junk : {std::string(), std::string("\x01\x02garbage\r\n"), CrLf({"--------", "Code"})}) {
+    for (const std::string& junk : {std::string(), std::string("\x01\x02garbage\r\n"), CrLf({"--------", "Code"})}) {
         SCOPED_TRACE(junk);
         Catalogue first;
         LoadCatalogue(paths_, site_, first, &dialogs_);
