@@ -170,7 +170,9 @@ TEST_F(WriteFaultsTest, RecordsThatCannotBeSavedKeepTheSettingsUnchanged) {
     }
     g_faults = Faults{};
     EXPECT_EQ(fs::exists(settings), settingsExisted);
-    if (settingsExisted) EXPECT_EQ(Bytes(settings), settingsBefore);
+    if (settingsExisted) {
+        EXPECT_EQ(Bytes(settings), settingsBefore);
+    }
     EXPECT_EQ(Bytes(records), recordsBefore);
     EXPECT_EQ(entries(tmp_ / "data" / "record"), std::vector<std::string>{"Record_TT.dat"});
 }
