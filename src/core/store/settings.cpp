@@ -208,8 +208,8 @@ int ReadSettingsLines(LineReader& r, TUD& s, std::string_view code) {
     }
 
     // Files without the count get an estimate from the run statistics.
-    s.TotalAnswered = static_cast<int>(static_cast<int64_t>(s.StudyRuns) * s.Norm * s.NormAchieveRate *
-                                       s.CorrectRate / 10000);
+    s.TotalAnswered = static_cast<int>(std::min<int64_t>(
+        static_cast<int64_t>(s.StudyRuns) * s.Norm * s.NormAchieveRate * s.CorrectRate / 10000, kMaxInt));
     if (v >= 60 && hasValueLine(r)) s.TotalAnswered = readChecked(r, 0, kMaxInt);
     s.ShowEveryTime = 1;
     if (v >= 62 && hasValueLine(r)) s.ShowEveryTime = r.nextInt();
