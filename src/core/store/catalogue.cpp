@@ -226,6 +226,17 @@ bool userEntriesPlausible(const Catalogue& c) {
     return true;
 }
 
+// What a maker entry takes over from the site: everything but the learner's
+// switches, order and pop-up values.
+void takeSiteFields(TDBF& e, const TDBF& s) {
+    e.Code = s.Code;
+    e.Version = s.Version;
+    e.Title = s.Title;
+    e.Reserved = s.Reserved;
+    e.TangoTotal = s.TangoTotal;
+    e.DBTangoTotal = s.DBTangoTotal;
+}
+
 void makerDefaults(const StorePaths& paths, const SiteCatalogue& site, Catalogue& c) {
     c.QuoteVersion = 201;
     c.EtymologyVersion = 201;
@@ -235,12 +246,7 @@ void makerDefaults(const StorePaths& paths, const SiteCatalogue& site, Catalogue
         const TDBF& s = site.Entries[static_cast<size_t>(slot)];
         TDBF& e = c.Slot(slot);
         e = TDBF{};
-        e.Code = s.Code;
-        e.Version = s.Version;
-        e.Title = s.Title;
-        e.Reserved = s.Reserved;
-        e.TangoTotal = s.TangoTotal;
-        e.DBTangoTotal = s.DBTangoTotal;
+        takeSiteFields(e, s);
         e.OnOff = "OFF";
         e.Order = std::to_string(slot);
         defaultPopUp(e);
@@ -358,12 +364,7 @@ void MergeSiteCatalogue(Catalogue& c, const SiteCatalogue& site, bool full) {
         const TDBF& s = site.Entries[static_cast<size_t>(slot)];
         TDBF& e = c.Slot(slot);
         if (s.Version > 0 && e.Version == 0) {
-            e.Code = s.Code;
-            e.Version = s.Version;
-            e.Title = s.Title;
-            e.Reserved = s.Reserved;
-            e.TangoTotal = s.TangoTotal;
-            e.DBTangoTotal = s.DBTangoTotal;
+            takeSiteFields(e, s);
             if (full) {
                 e.OnOff = "OFF";
                 e.Order = std::to_string(slot);
