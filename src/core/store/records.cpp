@@ -1,6 +1,7 @@
 #include "store/records.h"
 
 #include <algorithm>
+#include <fstream>
 #include <limits>
 
 #include "platform/dialogs.h"
@@ -195,8 +196,25 @@ std::vector<std::string> ReadRecordFileLines(const fs::path& file) {
 }
 
 namespace {
+
 void startOver(const RecordContext& ctx, WordTable& table);
+
+// Every record line is written with its line end, and its last field is
+// "TRUE" or "FALSE". A file that ends inside a line (a copy or a save cut
+// short) is caught here even where the cut left numbers that still parse.
+// A last line that is whole but lacks only its line end is accepted.
+bool lastLineCut(const fs::path& file, const std::string& lastLine) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    const auto size = static_cast<std::streamoff>(in.tellg());
+    if (!in || size <= 0) return false;
+    in.seekg(size - 1);
+    const int last = in.get();
+    if (last == '\n' || last == '\r' || last == 0) return false;  // 0: a UTF-16 line end
+    const auto fields = SplitFields(lastLine);
+    return fields.size() < 15 || (fields[14] != "TRUE" && fields[14] != "FALSE");
 }
+
+}  // namespace
 
 void ReadRecords(const RecordContext& ctx, WordTable& table, const FirstLetterIndex* byHeadword) {
     const fs::path file = RecordFilePath(*ctx.paths, ctx.code);
@@ -216,6 +234,10 @@ void ReadRecords(const RecordContext& ctx, WordTable& table, const FirstLetterIn
     try {
         const auto lines = ReadRecordFileLines(file);
         const fs::path name = file.filename();
+        if (!lines.empty() && lastLineCut(file, lines.back())) {
+            const auto fields = SplitFields(lines.back());
+            ThrowOutOfRange(fields.back(), name, static_cast<int>(lines.size()));
+        }
         for (size_t i = 0; i < lines.size(); ++i) {
             int target = static_cast<int>(i + 1);
             if (byHeadword) {

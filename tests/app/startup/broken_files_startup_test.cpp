@@ -166,6 +166,7 @@ protected:
         for (size_t i = 0; i < std::size(kWords); ++i) {
             TTango t;
             t.Word = kWords[i];
+            t.Stage = 1;
             t.StarX = t.StarY = 10;
             if (i == 0) {  // one word already learned a little
                 t.Level = 2;

@@ -227,6 +227,33 @@ TEST_F(DamagedStoreTest, OutOfRangeRecordValuesOfferTheResetAndKeepACopy) {
     }
 }
 
+// A file that ends inside its last line is cut even where the rest still
+// parses; a whole last line that only lacks its line end is not.
+TEST_F(DamagedStoreTest, RecordFileCutInsideItsLastLineIsDamage) {
+    const std::string first = "w1\t1\t0[1]\t1\t\t0\t1\t0\t0\t1\t16\t\t5\t5\tFALSE\r\n";
+    const std::string whole = "w2\t1\t\t0\t\t0\t0\t0\t0\t0\t0\t\t7\t8\tFALSE";
+    for (const size_t cut : {whole.size() - 3, whole.size() - 6}) {  // inside "FALSE", inside StarY's field
+        SCOPED_TRACE(cut);
+        fs::remove_all(tmp_ / "data" / "record");
+        WriteBytes(recordFile(), first + whole.substr(0, cut));
+        dialogs_.shown.clear();
+        WordTable t = table(2);
+        ReadRecords(context_, t, nullptr);
+        ASSERT_EQ(dialogs_.shown.size(), 1u);
+        EXPECT_NE(dialogs_.shown[0].find("の 2 行目が壊れています"), std::string::npos) << dialogs_.shown[0];
+        EXPECT_EQ(t[1].Level, 0);  // started over
+        EXPECT_EQ(brokenCopies(recordFile()).size(), 1u);
+    }
+    fs::remove_all(tmp_ / "data" / "record");
+    WriteBytes(recordFile(), first + whole);
+    dialogs_.shown.clear();
+    WordTable t = table(2);
+    ReadRecords(context_, t, nullptr);
+    EXPECT_TRUE(dialogs_.shown.empty());
+    EXPECT_EQ(t[1].Level, 1);
+    EXPECT_EQ(t[2].StarY, 8);
+}
+
 TEST_F(DamagedStoreTest, DeclinedRecordResetEndsWithoutTouchingTheFile) {
     const std::string bytes = CrLf({"w1\t1\t\t0\t\t0\t0\t0\t0\t-5\t0\t\t5\t5\tFALSE", "w2\t1"});
     WriteBytes(recordFile(), bytes);
