@@ -216,12 +216,15 @@ void readUserFile(const fs::path& userFile, Catalogue& c) {
     }
 }
 
-// A user block read from junk (an empty file gives empty codes) must not be
-// taken: the file is rebuilt from the defaults instead.
+// A user block read from junk (an empty file reads as empty lines) must not
+// be taken: the file is rebuilt from the defaults instead. Every block
+// this program writes says ON or OFF, and one switched on has a code and an
+// order to study it by.
 bool userEntriesPlausible(const Catalogue& c) {
     for (int slot = kMakerSlots + 1; slot <= kCatalogueSlots; ++slot) {
         const TDBF& e = c.Slot(slot);
-        if (e.Code.empty() || (e.OnOff != "ON" && e.OnOff != "OFF") || !TryParseInt(e.Order)) return false;
+        if (e.OnOff == "OFF") continue;
+        if (e.OnOff != "ON" || e.Code.empty() || !TryParseInt(e.Order)) return false;
     }
     return true;
 }
