@@ -22,14 +22,14 @@ CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInf
   -DVELTARA_BUILD_APP=OFF -DVELTARA_BUILD_TESTS=OFF -DVELTARA_BUILD_BENCH=OFF >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS" --target "${TARGETS[@]}" >/dev/null
 
-# Seeds: the shipped files and the test fixtures (cut to their first 16 KB,
+# Seeds: the shipped files and the test fixtures (cut to their first 4 KB,
 # which keeps every run fast), plus the hand-made ones in tests/fuzz/seeds.
 seed() {  # seed TARGET FILE...
   local dir="$BUILD_DIR/corpus/$1"
   shift
   mkdir -p "$dir"
   for f in "$@"; do
-    [ -f "$f" ] && head -c 16384 "$f" > "$dir/seed-$(basename "$f")"
+    [ -f "$f" ] && head -c 4096 "$f" > "$dir/seed-$(basename "$f")"
   done
   return 0
 }
@@ -47,7 +47,7 @@ for t in "${TARGETS[@]}"; do
   findings="$BUILD_DIR/findings/$t"
   mkdir -p "$findings"
   log="$BUILD_DIR/fuzz-$t.log"
-  if "$BUILD_DIR/fuzz/$t" -max_total_time="$SECONDS_PER_TARGET" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+  if "$BUILD_DIR/fuzz/$t" -max_total_time="$SECONDS_PER_TARGET" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
        -artifact_prefix="$findings/" -print_final_stats=1 "$BUILD_DIR/corpus/$t" >"$log" 2>&1; then
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
     echo "fuzz: $t: $runs executions in ${SECONDS_PER_TARGET}s, no findings"

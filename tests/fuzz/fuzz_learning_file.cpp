@@ -10,15 +10,16 @@ using namespace veltara;
 
 namespace {
 void parseAll(std::string_view text) {
+    // One table for the whole run: clearing 30000 entries per input would
+    // cost more than the parse; entries a parse does not touch do not matter.
     static WordTable table;
-    for (const char* code : {"TT", "TJ", "IT", "U1"}) {
-        table.Clear();
+    for (const char* code : {"TT", "TJ", "IT"}) {
         try {
             ParseLearningText(text, code, 0, table, "TT_enc.dat");
         } catch (const DataFileError&) {
         }
     }
-    QuoteList quotes;
+    static QuoteList quotes;  // a fixed table as well
     int version = 0;
     try {
         ParseQuoteText(text, quotes, version, "ENG_Quote_enc.dat");

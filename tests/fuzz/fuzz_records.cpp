@@ -39,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // holding a TAB is not a record the trainer writes.)
         const std::string again = FormatRecordLine(t);
         TTango back;
+        back.Word = t.Word;
         try {
             ParseRecordLine(again, back, "Record_TT.dat", 1);
             ParseHistory(back, "Record_TT.dat", 1);

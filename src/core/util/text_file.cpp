@@ -111,11 +111,16 @@ std::string DataFileError::message() const {
 
 std::string QuoteForMessage(std::string_view value, size_t maxChars) {
     size_t chars = 0;
+    size_t start = 0;
     for (size_t i = 0; i < value.size(); ++i) {
-        // Count code points: every byte that does not continue one starts one.
-        if ((static_cast<unsigned char>(value[i]) & 0xC0) == 0x80) continue;
+        // Count code points: a byte that does not continue one starts one. A
+        // run of stray continuation bytes (text that is not UTF-8) counts one
+        // per four bytes, so no input escapes the cut.
+        const bool continues = (static_cast<unsigned char>(value[i]) & 0xC0) == 0x80;
+        if (continues && i - start < 4) continue;
         if (chars == maxChars) return std::string(value.substr(0, i)) + "…";
         ++chars;
+        start = i;
     }
     return std::string(value);
 }

@@ -52,7 +52,9 @@ TEST(QuoteForMessage, CutsLongValuesAtACodePoint) {
         {eighty, eighty},                                   // exactly the limit: as it is
         {eighty + "y", eighty + "…"},                      // one more: cut
         {kana80 + "い", kana80 + "…"},                     // never inside a UTF-8 sequence
-        {std::string(10'000'000, '9'), eighty.substr(0, 0) + std::string(80, '9') + "…"},
+        {std::string(10'000'000, '9'), std::string(80, '9') + "…"},
+        // Not UTF-8: stray continuation bytes count one per four (a fuzzing find).
+        {std::string(1000, '\x99'), std::string(320, '\x99') + "…"},
     };
     for (const Row& r : rows) EXPECT_EQ(QuoteForMessage(r.value), r.expected) << r.value.substr(0, 20);
 }
