@@ -7,11 +7,13 @@ PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6 qt6-image-formats-plugins
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  qt6-translations-l10n
   fonts-noto-cjk fonts-dejavu-core
   libespeak-ng-dev espeak-ng espeak-ng-data
   libfreexl-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth sox python3
+  trayer xdotool dbus-daemon libglib2.0-bin
   dict-freedict-eng-jpn dict-freedict-ita-jpn dict-freedict-ita-eng edict zlib1g-dev
 )
 # clang with the libFuzzer and sanitizer runtimes, for scripts/fuzz.sh and the

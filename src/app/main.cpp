@@ -2,14 +2,15 @@
 // per-user overlay), then the study window on the located data folder.
 #include <QDateTime>
 #include <QDir>
-#include <QFont>
 #include <QFontDatabase>
 #include <memory>
 
 #include "platform/AppServices.h"
+#include "platform/ApplicationSetup.h"
 #include "platform/ProgramEntry.h"
 #include "platform/QtDialogs.h"
 #include "platform/SingleInstance.h"
+#include "platform/StartupProbe.h"
 #include "platform/VeltaraApplication.h"
 #include "store/folders.h"
 #include "study/Artwork.h"
@@ -36,9 +37,7 @@ void loadBundledFonts(const QString& programFolder) {
 
 int main(int argc, char** argv) {
     VeltaraApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Veltara"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Veltara"));
-    QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK JP"), 10));
+    SetUpApplication(app);
 
     QtDialogs dialogs;
     SingleInstance guard;
@@ -81,6 +80,7 @@ int main(int argc, char** argv) {
         dialogs.setParentWindow(form.get());
         QObject::connect(form.get(), &TMainForm::finished, &app, &QApplication::quit);
         form->restorePosition();
+        InstallStartupProbe(form.get());
         form->show();
         form->startStudy();
     });

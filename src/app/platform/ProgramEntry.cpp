@@ -19,7 +19,10 @@ std::optional<StartFolders> PrepareStart(const QString& programDir, const std::f
     UpgradeHooks hooks;
     hooks.moveToTrash = [](const std::filesystem::path& folder) {
         const QString p = QString::fromStdString(folder.string());
-        if (!QFile::moveToTrash(p)) QDir(p).removeRecursively();
+        if (QFile::moveToTrash(p)) return true;
+        // Deleting the learner's files is never the way out: it stays.
+        qWarning("Veltara: %s could not be moved to the trash; it is left in place", qPrintable(p));
+        return false;
     };
     StartFolders result{*program, LocateDataFolder(*program, hooks)};
     return result;

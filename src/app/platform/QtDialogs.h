@@ -1,6 +1,6 @@
 #pragma once
 // Message boxes as the learner sees them: Japanese texts, the program's title,
-// OK or OK/Cancel buttons.
+// OK, OK/Cancel or Yes/No buttons in the program's language.
 #include <QPointer>
 #include <QWidget>
 
@@ -15,6 +15,7 @@ public:
     void information(const std::string& text) override;
     void error(const std::string& text) override;
     bool confirm(const std::string& text) override;
+    bool askYesNo(const std::string& text) override;
 
 private:
     QPointer<QWidget> parent_;

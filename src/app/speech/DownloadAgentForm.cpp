@@ -32,20 +32,20 @@ TDownloadAgentForm::TDownloadAgentForm(const QString& programFolder, Dialogs& di
         layout->addWidget(l);
         return l;
     };
-    label("発音機能の実装のため、以下のファイルをインストールします。");
-    const char* const parts[] = {"(a) The Microsoft Agent core components  [395KB]",
-                                 "(b) SAPI 4.0 runtime support  [824KB]",
-                                 "(c) Text-to-speech engine  [各国別 1～3MB]",
-                                 "(d) Microsoft Agent character  [3240KB]"};
+    // What the window really does here: it runs the installers found in SAPI/
+    // (one line and gauge each), or, with none, tells which packages to install.
+    sLabel_intro = label("");
+    sLabel_intro->setObjectName("sLabel_intro");
+    sLabel_intro->setWordWrap(true);
     for (int i = 0; i < 4; ++i) {
-        label(parts[i]);
+        sLabel_part[i] = label("");
+        sLabel_part[i]->setObjectName(QString("sLabel_part%1").arg(i + 1));
         sGauge[i] = new QProgressBar(this);
         sGauge[i]->setObjectName(QString("sGauge%1").arg(i + 1));
         sGauge[i]->setRange(0, 100);
         layout->addWidget(sGauge[i]);
     }
-    label("※ 言語追加時は (c) のみダウンロードします");
-    label("（インストール中に確認の画面が表示されますので「Yes」と答えてください）");
+    describeInstallers();
     auto* buttons = new QHBoxLayout;
     sButton_start = new QPushButton(QString::fromUtf8("インストール開始"), this);
     sButton_start->setObjectName("sButton_start");
@@ -80,7 +80,28 @@ QStringList TDownloadAgentForm::installers() const {
     return out;
 }
 
+void TDownloadAgentForm::describeInstallers() {
+    const QStringList list = installers();
+    if (list.isEmpty()) {
+        sLabel_intro->setText(QString::fromUtf8(
+            "発音機能に必要な部品（音声合成エンジン espeak-ng と各国語の音声データ）が見つかりません。\n"
+            "プログラムフォルダの SAPI フォルダにインストーラがないため、「インストール開始」を押すと、"
+            "必要なパッケージ（libespeak-ng1, espeak-ng-data）のインストール方法を表示します。"));
+    } else {
+        sLabel_intro->setText(QString::fromUtf8(
+            "発音機能の実装のため、プログラムフォルダの SAPI フォルダにある次のインストーラを順に実行します。"));
+    }
+    static const char letters[] = "abcd";
+    for (int i = 0; i < 4; ++i) {
+        const bool used = i < list.size();
+        if (used) sLabel_part[i]->setText(QString("(%1) %2").arg(QChar(letters[i]), QFileInfo(list[i]).fileName()));
+        sLabel_part[i]->setVisible(used);
+        sGauge[i]->setVisible(used);
+    }
+}
+
 void TDownloadAgentForm::showEvent(QShowEvent* e) {
+    describeInstallers();
     if (const QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     for (auto* g : sGauge) g->setValue(0);
@@ -95,7 +116,6 @@ void TDownloadAgentForm::sButton_startClick() {
     sButton_start->setEnabled(false);
     sButton_cancel->hide();
     sButton_cancel->setEnabled(false);
-    for (auto* g : sGauge) g->show();
     const QStringList list = installers();
     if (list.isEmpty()) {
         dialogs_.information(kMissingPackagesMessage);

@@ -47,10 +47,14 @@ private:
     void sButton_finClick();
     void sButton_cancelClick();
     bool removeInstallerFolder();
+    // The texts name the installers that will run, or the packages to install.
+    void describeInstallers();
 
     QString programFolder_;
     Dialogs& dialogs_;
     std::function<bool()> check_;
+    QLabel* sLabel_intro;
+    QLabel* sLabel_part[4];
     QProgressBar* sGauge[4];
     QPushButton* sButton_start;
     QPushButton* sButton_cancel;

@@ -1,5 +1,8 @@
 #include "speech/ParakeetCharacter.h"
 
+#include <QApplication>
+#include <QWindow>
+
 #include <QBitmap>
 #include <QGuiApplication>
 #include <QImage>
@@ -244,15 +247,20 @@ bool ParakeetCharacter::knowsAnimation(const QString& name) { return animations(
 
 ParakeetCharacter::ParakeetCharacter(QWidget* parent) : QWidget(parent) {
     setObjectName("Peedy");
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
+    // Clicking or dragging the bird never takes the keyboard from the study
+    // window: Return and 1/2/3 keep answering.
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool | Qt::WindowDoesNotAcceptFocus);
+    setFocusPolicy(Qt::NoFocus);
     setComposited(compositingActive());
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(kWidth, kHeight);
     setCursor(Qt::OpenHandCursor);
     timer_.setInterval(kTickMs);
     connect(&timer_, &QTimer::timeout, this, [this] {
-        if (isVisible() || parkedHidden_) advance(kTickMs);
+        keepBelowModalWindows();
+        if (isVisible() || parkedHidden_ || asideForModal_) advance(kTickMs);
     });
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { keepBelowModalWindows(); });
     timer_.start();
     refresh();
 }
@@ -278,7 +286,21 @@ void ParakeetCharacter::show() {
 
 void ParakeetCharacter::hide() {
     parkedHidden_ = false;
+    asideForModal_ = false;
     QWidget::hide();
+}
+
+void ParakeetCharacter::keepBelowModalWindows() {
+    // Always on top, the bird would cover the text and buttons of a message
+    // box: it steps off the screen while one is open and comes back after.
+    const bool modalOpen = QApplication::activeModalWidget() != nullptr;
+    if (modalOpen && isVisible()) {
+        asideForModal_ = true;
+        QWidget::hide();
+    } else if (!modalOpen && asideForModal_) {
+        asideForModal_ = false;
+        QWidget::show();
+    }
 }
 
 void ParakeetCharacter::moveTo(int left, int top) {

@@ -50,6 +50,10 @@ public:
     QString currentAnimation() const { return current_; }
     QString balloonText() const { return balloon_; }
     bool parked() const { return parkedHidden_; }
+    // Off the screen while a modal window is open, back when it has closed
+    // (run on every frame and whenever the focus window changes).
+    void keepBelowModalWindows();
+    bool asideForModal() const { return asideForModal_; }
     int queuedAnimations() const { return int(queue_.size()); }
     static bool knowsAnimation(const QString& name);
     // Keeps the balloon up for at least this long (the voice's real length).
@@ -100,6 +104,7 @@ private:
     int balloonLeftMs_ = 0;
     bool loaded_ = false;
     bool parkedHidden_ = false;  // taken off the screen by parking
+    bool asideForModal_ = false;  // off the screen while a modal window is open
     bool dragging_ = false;
     QPoint dragOffset_;
     QRegion shape_;

@@ -41,6 +41,7 @@ public:
     // The option's notation as stored (the widget puts the leading space and
     // draws at x = 8, y = 5 as the option panels always have); "" clears the picture.
     void setPronunciation(const QString& notation);
+    const QString& pronunciation() const { return notation_; }
     void setColour(const QColor& colour);
     const QImage& picture() const { return image_; }
     const PronunciationLayout& layout() const { return layout_; }

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCollator>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -49,6 +51,9 @@ namespace {
 constexpr int kClientWidth = 1016;
 // Outer height minus title bar, borders and menu bar.
 constexpr int kChromeHeight = 54;
+// The shadow of "○" and "IIII", and its colour while the mouse comes over them.
+constexpr unsigned kShadowColour = 12632256;
+constexpr unsigned kShadowFlashColour = 8421504;
 
 QFont pixelFont(int px, bool bold = false) {
     QFont f = QGuiApplication::font();
@@ -108,6 +113,7 @@ TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* pa
     noWordForm_ = new TNoWordForm(services_, this);
     hanreiForm_ = new THanreiForm(this, services_.sound);
     selectionForm_ = new TSelectionForm(services_, this);
+    selectionForm_->setSpeaker([this](const std::string& text, int flag) { speakTreeEntry(text, flag); });
     // The autostart entry stays while another file still asks for a reminder.
     noWordForm_->setOtherRemindersQuery([this] {
         if (!session_) return false;
@@ -131,6 +137,12 @@ TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* pa
     env.sound = services_.sound;
     env.view = this;
     session_ = std::make_unique<StudySession>(env);
+    // When the character fails to start, speech is switched off and the
+    // open file's settings keep that.
+    if (services_.speech)
+        services_.speech->setSaveSettings([this] {
+            if (session_) session_->saveSettings();
+        });
 
     // Coming back to the program recovers the sound device and the
     // character's place; leaving it parks the character.
@@ -211,7 +223,6 @@ void TMainForm::buildLayout() {
     sLabel_Norm = makeLabel(sPanel_Input, "sLabel_Norm", 346, 13, 12);
     sLabel_Norm->hide();
     sLabelFX_Status = makeLabel(sPanel_Input, "sLabelFX_Status", 373, 8, 19, QStringLiteral("IIII"));
-    sLabelFX_Status->setCursor(Qt::PointingHandCursor);
     sLabelFX_Status->hide();
 
     sLabel_Hasei = makeLabel(client_, "sLabel_Hasei", 104, 132, 16);
@@ -281,7 +292,8 @@ void TMainForm::buildLayout() {
     Image_GWG = new QLabel(sPanel_GWG);
     Image_GWG->setObjectName(QStringLiteral("Image_GWG"));
     Image_GWG->setGeometry(8, 6, 120, 90);
-    Image_GWG->setCursor(Qt::PointingHandCursor);
+    // A click will open the photo window; until it exists the picture does not
+    // look clickable.
     sPanel_GWG->hide();
 
     sButton_focus = new QPushButton(client_);
@@ -363,6 +375,14 @@ void TMainForm::buildLearningPanel() {
     sLabelFX_never = makeLabel(sTabSheet_Voc, "sLabelFX_never", 890, 12, 20, QStringLiteral("○"));
     sLabelFX_never->setToolTip(QStringLiteral("出題／非出題の切替　※Delete キーでも可"));
     sLabelFX_never->setCursor(Qt::PointingHandCursor);
+    for (QLabel* l : {sLabelFX_never, sLabelFX_Status}) {
+        auto* shadow = new QGraphicsDropShadowEffect(l);
+        shadow->setObjectName(QStringLiteral("shadow"));
+        shadow->setOffset(1, 1);
+        shadow->setBlurRadius(0);
+        shadow->setColor(Skins::fromWindowsColour(kShadowColour));
+        l->setGraphicsEffect(shadow);
+    }
     Image_FC = new QLabel(sTabSheet_Voc);
     Image_FC->setObjectName(QStringLiteral("Image_FC"));
     Image_FC->setGeometry(64, 52, 800, 175);
@@ -378,6 +398,9 @@ void TMainForm::buildLearningPanel() {
     TreeView_R->setHeaderHidden(true);
     TreeView_R->setFocusPolicy(Qt::NoFocus);
     TreeView_R->setFont(pixelFont(14));
+    connect(TreeView_R, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item) speakTreeEntry(item->text(0).toStdString(), item->data(0, Qt::UserRole).toInt());
+    });
 
     // Etymology tab.
     Image_etym = new QLabel(sTabSheet_O);
@@ -563,6 +586,8 @@ void TMainForm::ApplySkin(const QString& name) {
     Image_FC2->setPixmap(Artwork::picture(QStringLiteral("Stage2") + suffix));
     Image_FC3->setPixmap(Artwork::picture(QStringLiteral("Stage3") + suffix));
     applyTextColours();
+    // The answer details lose their pronunciations (drawn in the old colours).
+    for (PronunciationWidget* p : Image_OpP) p->setPronunciation(QString());
     if (sPanel_cover) fitCover();
 }
 
@@ -657,6 +682,8 @@ void TMainForm::connectControls() {
     for (int i = 1; i <= kTypingSoundTypes; ++i)
         connect(menuAction(QStringLiteral("smTyping%1").arg(i)), &QAction::triggered, this,
                 [this, i] { chooseTypingSound(i); });
+    connect(menuAction(QStringLiteral("smStatus")), &QAction::changed, this, &TMainForm::updateStatusMarkCursor);
+    updateStatusMarkCursor();
 }
 
 void TMainForm::startStudy() {
@@ -678,23 +705,47 @@ void TMainForm::setAutoTick(bool on) {
 
 void TMainForm::advance(int ms) {
     session_->tick(ms);
+    runQuitWait(ms);
+    runTreeSpeech(ms);
     afterSessionCall();
 }
 
 void TMainForm::onTick() {
     // Real elapsed time, so a late timer does not slow the gauge down.
-    const qint64 ms = tickClock_.restart();
-    session_->tick(int(std::clamp<qint64>(ms, 1, 1000)));
+    const int ms = int(std::clamp<qint64>(tickClock_.restart(), 1, 1000));
+    session_->tick(ms);
+    runQuitWait(ms);
+    runTreeSpeech(ms);
     afterSessionCall();
 }
 
 void TMainForm::afterSessionCall() {
     if (!session_ || finishedEmitted_) return;
-    if (session_->flags().finished && !farewellRunning_) {
-        finishedEmitted_ = true;
-        tickTimer_.stop();
-        emit finished();
+    if (!session_->flags().finished || farewellRunning_) return;
+    if (titleAtQuit_) {
+        // The farewell is over: the title screen, then 333 ms until the end.
+        titleAtQuit_ = false;
+        showTitle(true);
+        quitWaitMs_ = 333;
+        if (!tickTimer_.isActive() && autoTick_) {
+            tickClock_.start();
+            tickTimer_.start();
+        }
+        return;
     }
+    if (quitWaitMs_ > 0) return;
+    if (hideMenusAtQuit_) {
+        hideMenusAtQuit_ = false;
+        HideMenus();
+    }
+    finishedEmitted_ = true;
+    tickTimer_.stop();
+    emit finished();
+}
+
+void TMainForm::runQuitWait(int ms) {
+    if (quitWaitMs_ <= 0) return;
+    quitWaitMs_ = std::max(0, quitWaitMs_ - ms);
 }
 
 // --- Keys ------------------------------------------------------------------
@@ -805,19 +856,37 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
             afterSessionCall();
             return true;
         }
+        if (w == sLabelFX_Status) {
+            if (QAction* status = menuAction(QStringLiteral("smStatus")); status && status->isEnabled())
+                status->trigger();
+            return true;
+        }
     }
     if (event->type() == QEvent::MouseMove && w == Image_FC) {
         showHoverHint(static_cast<QMouseEvent*>(event)->position().toPoint());
     } else if (event->type() == QEvent::Leave && w == Image_FC) {
         clearHoverHint();
-    } else if (event->type() == QEvent::Enter && w == sLabelFX_never) {
-        // The shadow flashes under the mouse.
-        sLabelFX_never->setStyleSheet(QStringLiteral("color: #808080;"));
-        QTimer::singleShot(55, sLabelFX_never, [l = sLabelFX_never] { l->setStyleSheet(QStringLiteral("color: #c0c0c0;")); });
-    } else if (event->type() == QEvent::Leave && w == sLabelFX_never) {
-        sLabelFX_never->setStyleSheet(QString());
+    } else if (event->type() == QEvent::Enter && (w == sLabelFX_never || w == sLabelFX_Status)) {
+        flashShadow(w);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::flashShadow(QWidget* label) {
+    // The shadow darkens for 55 ms under the mouse; the text keeps its colour.
+    auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(label->graphicsEffect());
+    if (!shadow) return;
+    shadow->setColor(Skins::fromWindowsColour(kShadowFlashColour));
+    QTimer::singleShot(55, shadow, [shadow] { shadow->setColor(Skins::fromWindowsColour(kShadowColour)); });
+}
+
+void TMainForm::updateStatusMarkCursor() {
+    // "IIII" runs the status command: it looks clickable exactly when that works.
+    const QAction* status = menuAction(QStringLiteral("smStatus"));
+    if (status && status->isEnabled())
+        sLabelFX_Status->setCursor(Qt::PointingHandCursor);
+    else
+        sLabelFX_Status->unsetCursor();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -875,11 +944,23 @@ void TMainForm::setNormText(const std::string& text, bool visible) {
 
 void TMainForm::setStatusMarkVisible(bool visible) { sLabelFX_Status->setVisible(visible); }
 
-void TMainForm::setTitleScreenVisible(bool visible) { showTitle(visible); }
+void TMainForm::setTitleScreenVisible(bool visible) {
+    if (quitSequence_ && visible) {
+        titleAtQuit_ = true;  // after the farewell
+        return;
+    }
+    showTitle(visible);
+}
 
 void TMainForm::setWaitLabelVisible(bool visible) { sLabel_wait->setVisible(visible); }
 
-void TMainForm::setMenusVisible(bool visible) { visible ? ShowMenus() : HideMenus(); }
+void TMainForm::setMenusVisible(bool visible) {
+    if (quitSequence_ && !visible) {
+        hideMenusAtQuit_ = true;  // 333 ms after the title screen
+        return;
+    }
+    visible ? ShowMenus() : HideMenus();
+}
 
 void TMainForm::setCoverVisible(bool visible) {
     sPanel_cover->setVisible(visible);
@@ -902,6 +983,8 @@ void TMainForm::onTabChanged(int index) {
         sPageControl1->setTabIcon(
             i, QIcon(Artwork::picture(i == index ? QStringLiteral("TabActive") : QStringLiteral("TabIdle"))));
     if (tabChangeFromSession_ || !session_) return;
+    // Only the active window answers a tab change with its click.
+    if (!isActiveWindow()) return;
     // The session plays the click and fills the chosen tab.
     session_->tabChanged(PanelTab(index));
     afterSessionCall();
@@ -1191,6 +1274,18 @@ void TMainForm::fillRelatedTree() {
     bold.setBold(true);
     top->setFont(0, bold);
     for (const auto& c : root.children) add(top, c);
+    // The categories keep their order; the words under them are sorted as a
+    // Japanese desktop sorts text (letter case does not come first), whatever
+    // the locale this process was started with.
+    const QCollator collator{QLocale(QLocale::Japanese, QLocale::Japan)};
+    for (int i = 0; i < top->childCount(); ++i) {
+        QTreeWidgetItem* category = top->child(i);
+        QList<QTreeWidgetItem*> words = category->takeChildren();
+        std::stable_sort(words.begin(), words.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+            return collator.compare(a->text(0), b->text(0)) < 0;
+        });
+        category->addChildren(words);
+    }
     TreeView_R->expandAll();
 }
 
@@ -1232,11 +1327,28 @@ void TMainForm::speak(const std::string& text) {
 void TMainForm::speakWord(int word) {
     const WordTable& table = session_->wordTable();
     if (!WordTable::InRange(word)) return;
-    const std::string text = SpeechForm(table[word].Word, session_->currentCode());
+    // The speech service turns the stored word into its speech form itself;
+    // given the form, it would apply it a second time.
     if (services_.speech)
-        services_.speech->speakWord(text);
+        services_.speech->speakWord(table[word].Word);
     else
-        services_.voice->speak(text);
+        services_.voice->speak(SpeechForm(table[word].Word, session_->currentCode()));
+}
+
+void TMainForm::speakTreeEntry(const std::string& entryText, int flagImage) {
+    // Spoken after a pause of 222 ms on the window's ticks; a newer choice
+    // replaces one still waiting.
+    treeSpeech_ = {entryText, flagImage, 222};
+}
+
+void TMainForm::runTreeSpeech(int ms) {
+    if (treeSpeech_.waitMs < 0) return;
+    treeSpeech_.waitMs -= ms;
+    if (treeSpeech_.waitMs > 0) return;
+    treeSpeech_.waitMs = -1;
+    if (!services_.speech || !session_) return;
+    services_.speech->setSettings(&session_->settings());
+    services_.speech->speakTreeEntry(treeSpeech_.text, treeSpeech_.flagImage);
 }
 
 void TMainForm::selectVoice() {
@@ -1247,9 +1359,14 @@ void TMainForm::selectVoice() {
 }
 
 void TMainForm::characterCue(CharacterCue cue) {
+    if (cue == CharacterCue::Farewell) quitSequence_ = true;
     SpeechService* sp = services_.speech;
     if (!sp) return;
     sp->setSettings(&session_->settings());
+    // While a file starts, waits for its first key or counts down an answer,
+    // new animations queue behind the running one (the greeting plays out).
+    const StudyFlags& f = session_->flags();
+    sp->setQueueAnimations(f.opening || f.waitingForStart || f.answerPending);
     switch (cue) {
         case CharacterCue::FileOpened: sp->showCharacter(); break;
         case CharacterCue::QuestionShown: sp->questionShown(); break;
@@ -1324,6 +1441,28 @@ void TMainForm::openNotice(const VerdictLists& lists) {
 NoWordsChoice TMainForm::openNoWords(NoWordsModel& model) {
     return noWordForm_->run(model) == 2 ? NoWordsChoice::RandomQuestions : NoWordsChoice::End;
 }
+
+// Windows of the loop that are not part of this program yet. Each request is
+// reported and returns at once, as the window closed without a change would;
+// their menu items stay disabled. The window's own class fills its method.
+void TMainForm::windowNotBuilt(const QString& windowClass) {
+    windowsNotShown_.append(windowClass);
+    qWarning("Veltara: %s is not available in this build; the study loop goes on without it",
+             qPrintable(windowClass));
+}
+
+void TMainForm::openStatus() { windowNotBuilt(QStringLiteral("TStatusForm")); }
+
+void TMainForm::openQuickResponse(const std::vector<int>& /*questionHistory*/) {
+    windowNotBuilt(QStringLiteral("TQR_Form"));
+}
+
+bool TMainForm::openFileManager() {
+    windowNotBuilt(QStringLiteral("TFileManagerForm"));
+    return false;  // the learner did not ask to quit there
+}
+
+void TMainForm::openEtymology(int /*word*/) { windowNotBuilt(QStringLiteral("TEtymologyForm")); }
 
 // --- Position -------------------------------------------------------------------
 

@@ -3,12 +3,14 @@
 // the title screen and the menus. It shows what the study session of the core
 // decides and hands it the learner's keys; it holds no learning rule itself.
 #include <QHash>
+#include <QStringList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 
 #include <QElapsedTimer>
 #include <memory>
+#include <vector>
 
 #include "platform/AppServices.h"
 #include "study/Skins.h"
@@ -107,10 +109,20 @@ public:
     void speak(const std::string& text) override;
     void speakWord(int word) override;
     void selectVoice() override;
+    // SpeakTreeEntry for the related words and the words-by-level list.
+    void speakTreeEntry(const std::string& entryText, int flagImage);
     void characterCue(CharacterCue cue) override;
     void programEnded() override;
     void openNotice(const VerdictLists& lists) override;
     NoWordsChoice openNoWords(NoWordsModel& model) override;
+    void openStatus() override;
+    void openQuickResponse(const std::vector<int>& questionHistory) override;
+    bool openFileManager() override;
+    void openEtymology(int word) override;
+
+    // The windows of the loop that this program does not have yet and that
+    // the loop asked for, in order (each is named once per request).
+    const QStringList& windowsNotShown() const { return windowsNotShown_; }
 
     TNoticeForm* noticeForm() const { return noticeForm_; }
     TNoWordForm* noWordForm() const { return noWordForm_; }
@@ -129,6 +141,11 @@ private:
     void connectControls();
     void onTick();
     void afterSessionCall();
+    void windowNotBuilt(const QString& windowClass);
+    void runQuitWait(int ms);
+    void runTreeSpeech(int ms);
+    void flashShadow(QWidget* label);
+    void updateStatusMarkCursor();
     void fitQuestionText(const QString& text, bool wordToMeaning);
     void paintCurve(const ForgettingCurveModel& curve, bool withLines);
     void showHoverHint(const QPoint& pos);
@@ -154,6 +171,18 @@ private:
     StorePaths paths_;
     QString dataFolder_;
     bool farewellRunning_ = false;
+    // The quit: the farewell runs first, then the title screen shows, 333 ms
+    // later the menus go and the program ends.
+    bool quitSequence_ = false;
+    bool titleAtQuit_ = false;
+    bool hideMenusAtQuit_ = false;
+    int quitWaitMs_ = -1;
+    QStringList windowsNotShown_;
+    struct TreeSpeech {
+        std::string text;
+        int flagImage = 0;
+        int waitMs = -1;  // -1: nothing waiting
+    } treeSpeech_;
     int etymologyTop_ = 0, etymologyLeft_ = 0;
     std::unique_ptr<StudySession> session_;
     QTimer tickTimer_;

@@ -16,24 +16,13 @@
 #include <QTextEdit>
 #include <QToolTip>
 
+#include "tray/autostart_entry.h"
+
 namespace veltara::app {
 
 namespace {
 
 const QString kComboText = QStringLiteral(" 今後の出題発生状況");
-
-// A desktop-entry Exec argument: quoted, with the reserved characters escaped,
-// so a program folder with spaces or quotes still starts the right program.
-QString quoteExecArgument(const QString& arg) {
-    QString out;
-    for (QChar c : arg) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
-            out += QLatin1Char('\\');
-        if (c == QLatin1Char('%')) out += QLatin1Char('%');
-        out += c;
-    }
-    return QLatin1Char('"') + out + QLatin1Char('"');
-}
 
 }  // namespace
 
@@ -59,7 +48,7 @@ TNoWordForm::TNoWordForm(AppServices& services, QWidget* parent) : QDialog(paren
     sGroupBox1->setGeometry(16, 220, 684, 120);
     sGroupBox1->setFocusPolicy(Qt::StrongFocus);
     sCheckBox_popup = new QCheckBox(
-        QStringLiteral("出題可能な語が一定数に達したら、Windows 起動時にポップアップで知らせる"), sGroupBox1);
+        QStringLiteral("出題可能な語が一定数に達したら、ログイン時にポップアップで知らせる"), sGroupBox1);
     sCheckBox_popup->setObjectName(QStringLiteral("sCheckBox_popup"));
     sCheckBox_popup->setGeometry(12, 10, 660, 24);
     sTrackBar1 = new QSlider(Qt::Horizontal, sGroupBox1);
@@ -158,23 +147,18 @@ QString TNoWordForm::autostartEntryPath() {
            QStringLiteral("/autostart/Veltara_tray.desktop");
 }
 
+bool TNoWordForm::trayProgramPresent(const QString& programFolder) {
+    const QFileInfo tray(QDir(programFolder).absoluteFilePath(QStringLiteral("Veltara_tray")));
+    return tray.isFile() && tray.isExecutable();
+}
+
 bool TNoWordForm::writeAutostartEntry(const QString& programFolder) {
     const QString path = autostartEntryPath();
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-    QString folder = QDir(programFolder).absolutePath();
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
-    QString text = QStringLiteral(
-                       "[Desktop Entry]\n"
-                       "Type=Application\n"
-                       "Name=Veltara_tray\n"
-                       "Comment=Veltara の出題予定を知らせます\n"
-                       "Exec=%1\n"
-                       "Path=%2\n"
-                       "Terminal=false\n"
-                       "X-GNOME-Autostart-enabled=true\n")
-                       .arg(quoteExecArgument(folder + QStringLiteral("/Veltara_tray")), folder);
-    f.write(text.toUtf8());
+    const std::string text = TrayAutostartEntry(QDir(programFolder).absolutePath().toStdString());
+    f.write(text.data(), qint64(text.size()));
     return f.commit();
 }
 
@@ -182,7 +166,11 @@ void TNoWordForm::done(int result) {
     if (model_) {
         model_->threshold = sTrackBar1->value();
         model_->popUp = sCheckBox_popup->isChecked();
-        if (model_->popUp) {
+        if (model_->popUp && !trayProgramPresent(services_.programFolder)) {
+            // A login entry for a program that is not there would only fail at
+            // every login; the reminder date is still saved for when it comes.
+            qWarning("Veltara: no Veltara_tray in the program folder; no reminder entry written");
+        } else if (model_->popUp) {
             if (!writeAutostartEntry(services_.programFolder))
                 services_.dialogs->error("【 エラー】　ショートカットの作成に失敗しました");
         } else if (!(otherReminders_ && otherReminders_())) {

@@ -32,6 +32,8 @@ public:
     static QString autostartEntryPath();
     // Writes the autostart entry that starts Veltara_tray from the program folder.
     static bool writeAutostartEntry(const QString& programFolder);
+    // Whether the tray reminder program is there to be started at login.
+    static bool trayProgramPresent(const QString& programFolder);
     // Whether another file keeps a reminder, so the entry must stay when this
     // file's box is unchecked. The study window answers it from the catalogue.
     void setOtherRemindersQuery(std::function<bool()> query) { otherReminders_ = std::move(query); }

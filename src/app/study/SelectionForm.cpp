@@ -34,10 +34,7 @@ TSelectionForm::TSelectionForm(AppServices& services, QWidget* parent) : QDialog
     connect(&Timer1, &QTimer::timeout, this, &TSelectionForm::fill);
     connect(sButton_close, &QPushButton::clicked, this, [this] { done(1); });
     connect(TntTreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        const QString text = item->text(0);
-        const int cut = text.indexOf(QStringLiteral("（ "));
-        if (cut < 0 || !speaker_) return;
-        speaker_(text.left(cut).toStdString(), item->data(0, Qt::UserRole).toInt());
+        if (speaker_) speaker_(item->text(0).toStdString(), item->data(0, Qt::UserRole).toInt());
     });
 }
 

@@ -28,7 +28,7 @@ public:
     // Caption "習熟レベル n の単語" (" の熟語" for phrase files) and the entries;
     // shows nothing and returns false with the information box when there are none.
     bool PrepareLevelList(int level, bool phraseFile, std::vector<LevelListEntry> entries);
-    // Speaks the text before " （" of the chosen entry.
+    // Speaks the chosen entry (SpeakTreeEntry: the text before its "（ ").
     void setSpeaker(std::function<void(const std::string&, int flagImage)> speaker) { speaker_ = std::move(speaker); }
     QTreeWidget* tree() const { return TntTreeView; }
 

@@ -14,6 +14,9 @@ public:
     virtual void error(const std::string& text) = 0;
     // Confirmation with OK and Cancel; true for OK.
     virtual bool confirm(const std::string& text) = 0;
+    // Question with Yes and No; true for Yes. Boxes that do not tell the two
+    // kinds apart answer it as a confirmation.
+    virtual bool askYesNo(const std::string& text) { return confirm(text); }
 };
 
 }  // namespace veltara

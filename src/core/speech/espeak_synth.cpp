@@ -17,7 +17,7 @@ int engineRate = -1;  // guarded by engineMutex; -1 not yet started
 // Called with the mutex held.
 bool startEngine() {
     if (engineRate < 0) {
-        const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, 0);
+        const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
         engineRate = rate > 0 ? rate : 0;
         if (engineRate > 0)
             espeak_SetSynthCallback([](short* wav, int count, espeak_EVENT* events) -> int {

@@ -6,6 +6,7 @@
 #include "speech/voice_table.h"
 #include "store/file_codes.h"
 #include "store/settings.h"
+#include "study/question_rules.h"
 
 namespace veltara {
 
@@ -121,6 +122,18 @@ void SpeechService::speak(const std::string& text) {
 void SpeechService::speakWord(const std::string& text) {
     selectVoice(fileNumber_);
     speak(text);
+}
+
+void SpeechService::speakTreeEntry(const std::string& entryText, int flagImage) {
+    if (!tud_ || entryText.empty()) return;
+    const size_t cut = entryText.find("（ ");
+    const std::string text = cut == std::string::npos ? std::string() : entryText.substr(0, cut);
+    const std::string kept = tud_->SavedVoiceMode;
+    selector_.chosenMode = "void";
+    selectVoice(FileOfFlagImage(flagImage));
+    speak(text);
+    selector_.chosenMode = kept;
+    tud_->SavedVoiceMode = kept;
 }
 
 void SpeechService::questionShown() { playAnimation(QuestionPose(random_)); }

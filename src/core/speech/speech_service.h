@@ -78,6 +78,10 @@ public:
     void selectVoice() { selectVoice(fileNumber_); }
     void speak(const std::string& text);
     void speakWord(const std::string& text);
+    // SpeakTreeEntry, after the caller's 222 ms pause: the text of a tree
+    // entry before its first "（ " in the default voice of the entry's
+    // language (its flag picture), leaving the file's voice mode as it was.
+    void speakTreeEntry(const std::string& entryText, int flagImage);
     const VoiceSelector& voiceSelector() const { return selector_; }
     int fileNumber() const { return fileNumber_; }
 

@@ -50,6 +50,25 @@ std::optional<fs::path> readPointer(const fs::path& file) {
     return fs::path(lines.front());
 }
 
+// Which W.qda an upgrade ran for: a newer installation brings a new one.
+std::string upgradeStamp(const fs::path& marker) {
+    std::error_code ec;
+    const auto written = fs::last_write_time(marker, ec);
+    const auto size = fs::is_regular_file(marker, ec) ? fs::file_size(marker, ec) : 0;
+    return std::to_string(written.time_since_epoch().count()) + " " + std::to_string(size);
+}
+
+// The program folder's W.qda is the one the upgrade already ran for.
+bool upgradeRecorded(const ProgramFolder& program) {
+    if (!program.Virtualized()) return false;
+    const fs::path note = program.Overlay() / kUpgradeDoneFile;
+    if (!pathExists(note) || !pathExists(program.Folder() / "W.qda")) return false;
+    const auto bytes = ReadFileBytes(note);
+    if (!bytes) return false;
+    const auto lines = SplitLines(BytesToText(*bytes));
+    return !lines.empty() && lines.front() == upgradeStamp(program.Folder() / "W.qda");
+}
+
 }  // namespace
 
 ProgramFolder::ProgramFolder(fs::path folder, fs::path overlay)
@@ -95,13 +114,22 @@ bool IsFolderWritable(const fs::path& folder) {
     return false;
 }
 
-std::optional<ProgramFolder> CheckProgramFolderWritable(const fs::path& programFolder, const fs::path& overlay) {
+ProgramFolder ResolveProgramFolder(const fs::path& programFolder, const fs::path& overlay) {
     if (IsFolderWritable(programFolder)) return ProgramFolder(programFolder);
-    if (overlay.empty()) return std::nullopt;
+    return ProgramFolder(programFolder, overlay);
+}
+
+std::optional<ProgramFolder> CheckProgramFolderWritable(const fs::path& programFolder, const fs::path& overlay) {
+    ProgramFolder program = ResolveProgramFolder(programFolder, overlay);
+    if (!program.Virtualized()) {
+        // Direct use: either the write test passed, or there is no overlay to fall back on.
+        if (overlay.empty() && !IsFolderWritable(programFolder)) return std::nullopt;
+        return program;
+    }
     std::error_code ec;
     fs::create_directories(overlay, ec);
     if (!IsFolderWritable(overlay)) return std::nullopt;
-    return ProgramFolder(programFolder, overlay);
+    return program;
 }
 
 fs::path DefaultDataFolder(const ProgramFolder& program) {
@@ -137,14 +165,7 @@ void UpgradeOldData(const ProgramFolder& program, fs::path& data, const UpgradeH
 
     // 2. The older release's own word folder.
     const fs::path legacy = base / "word_LEGACY";
-    if (isDirectory(legacy)) {
-        if (hooks.moveToTrash) {
-            hooks.moveToTrash(legacy);
-        } else {
-            std::error_code ec;
-            fs::remove_all(legacy, ec);
-        }
-    }
+    if (isDirectory(legacy) && hooks.moveToTrash) hooks.moveToTrash(legacy);
     // 3. Plain renames.
     for (const char* name : {"FileInfo/FileModifiedDate", "word_user/Title", "FileInfo/FileInfo_User"})
         renameIfPresent(base / (std::string(name) + ".txt"), base / (std::string(name) + ".dat"));
@@ -179,18 +200,19 @@ void UpgradeOldData(const ProgramFolder& program, fs::path& data, const UpgradeH
     removeIfPresent(program.WritePath("W.qda"));
     removeIfPresent(program.Folder() / "W.qda");
     removeIfPresent(program.Folder() / "Veltara_replacer.exe");
+    if (pathExists(program.Folder() / "W.qda") && program.Virtualized())
+        WriteTextLines(program.WritePath(kUpgradeDoneFile), {upgradeStamp(program.Folder() / "W.qda")});
 }
 
 StorePaths LocateDataFolder(const ProgramFolder& program, const UpgradeHooks& hooks) {
     fs::path data;
-    if (program.Exists("W.qda")) UpgradeOldData(program, data, hooks);
+    if (program.Exists("W.qda") && !upgradeRecorded(program)) UpgradeOldData(program, data, hooks);
 
-    data.clear();
-    if (auto pointer = readPointer(program.ReadPath(kUserDirectoryFile)); pointer && isDirectory(*pointer))
-        data = *pointer;
-    if (data.empty()) {
-        data = DefaultDataFolder(program);
-        WriteTextLines(program.WritePath(kUserDirectoryFile), {FolderText(data)});
+    data = ChosenDataFolder(program);
+    // A missing pointer, or one naming a folder that is gone, is replaced by the default.
+    if (data == DefaultDataFolder(program)) {
+        const auto pointer = readPointer(program.ReadPath(kUserDirectoryFile));
+        if (!pointer || *pointer != data) WriteTextLines(program.WritePath(kUserDirectoryFile), {FolderText(data)});
     }
     if (!isDirectory(data / "record")) {
         // Single-level creations, as a failure here is reported by the first
@@ -201,10 +223,16 @@ StorePaths LocateDataFolder(const ProgramFolder& program, const UpgradeHooks& ho
     return StorePaths{program, data};
 }
 
+fs::path ChosenDataFolder(const ProgramFolder& program) {
+    if (auto pointer = readPointer(program.ReadPath(kUserDirectoryFile)); pointer && isDirectory(*pointer))
+        return *pointer;
+    return DefaultDataFolder(program);
+}
+
 std::optional<fs::path> TrayDataFolder(const ProgramFolder& program) {
-    auto pointer = readPointer(program.ReadPath(kUserDirectoryFile));
-    if (!pointer || !isDirectory(*pointer)) return std::nullopt;
-    return *pointer;
+    fs::path data = ChosenDataFolder(program);
+    if (!isDirectory(data)) return std::nullopt;
+    return data;
 }
 
 }  // namespace veltara

@@ -64,6 +64,13 @@ std::filesystem::path DefaultOverlayFolder();
 // Write test: creates and removes a folder "test" in folder.
 bool IsFolderWritable(const std::filesystem::path& folder);
 
+// The program folder as both programs see it: used directly when the write
+// test passes in it, through the overlay otherwise. Nothing is created except
+// the write test's short-lived "test" folder; the tray reminder, which writes
+// nothing, uses this alone, so it always picks the place the trainer picked.
+ProgramFolder ResolveProgramFolder(const std::filesystem::path& programFolder,
+                                   const std::filesystem::path& overlay);
+
 // The program-entry write test. A writable program folder is used directly;
 // otherwise the overlay is created and tested and the folder is virtualized.
 // nullopt when neither works: the caller shows kProgramFolderAccessError and
@@ -81,9 +88,16 @@ std::filesystem::path VirtualStoreDataFolder(const std::filesystem::path& overla
 
 // What the upgrade of an older data folder needs besides the folders.
 struct UpgradeHooks {
-    // Moves a folder to the desktop's trash; when empty the folder is deleted.
-    std::function<void(const std::filesystem::path&)> moveToTrash;
+    // Moves a folder to the desktop's trash; false when that failed. Without
+    // it, or when it fails, the folder stays where it is: the learner's files
+    // are never deleted outright.
+    std::function<bool(const std::filesystem::path&)> moveToTrash;
 };
+
+// The note in the overlay that the upgrade for the program folder's W.qda has
+// run: a read-only program folder keeps its W.qda, and without the note every
+// start would upgrade again (undoing the learner's catalogue choices).
+inline constexpr const char* kUpgradeDoneFile = "W.qda.done";
 
 // Locates (and on first run creates) the data folder; runs the one-time
 // upgrade first when W.qda is present. Writes UserDirectory.dat when it names
@@ -94,8 +108,12 @@ StorePaths LocateDataFolder(const ProgramFolder& program, const UpgradeHooks& ho
 // program/data: as found so far (data may be empty: the default is used).
 void UpgradeOldData(const ProgramFolder& program, std::filesystem::path& data, const UpgradeHooks& hooks);
 
-// The tray reminder's view: the data folder UserDirectory.dat names, when that
-// folder exists; nullopt means the tray stops its start-up work silently.
+// The data folder the trainer uses: the folder UserDirectory.dat names when it
+// exists, the default data folder otherwise. Reads only.
+std::filesystem::path ChosenDataFolder(const ProgramFolder& program);
+
+// The tray reminder's view: ChosenDataFolder, when that folder exists; nullopt
+// means the tray stops its start-up work silently.
 std::optional<std::filesystem::path> TrayDataFolder(const ProgramFolder& program);
 
 // Folder text with a trailing "/" (as kept in TUD::UserDirectory).

@@ -1,8 +1,10 @@
 #include "store/records.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <limits>
+#include <string_view>
 
 #include "platform/dialogs.h"
 #include "platform/random.h"
@@ -44,15 +46,42 @@ fs::path RecordFilePath(const StorePaths& paths, std::string_view code) {
     return paths.DataPath("record/Record_" + std::string(code) + ".dat");
 }
 
+namespace {
+
+// The damage test of a UTF-16 little-endian file (an older release's form):
+// line ends are the code units CR and LF, not bytes of those values, which
+// also occur as the low byte of a character (不 U+4E0D, 《 U+300A).
+bool Utf16RecordFileDamaged(std::string_view bytes) {
+    auto unit = [&](size_t i) {
+        return static_cast<uint16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
+    };
+    auto lineEnd = [](uint16_t u) { return u == 0x0D || u == 0x0A; };
+    size_t end = std::string_view::npos;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        if (lineEnd(unit(i))) {
+            end = i;
+            break;
+        }
+    }
+    // No line break, or an empty first record (only the byte-order mark).
+    if (end == std::string_view::npos || end == 2) return true;
+    for (size_t i = end; i + 1 < bytes.size(); i += 2) {
+        if (!lineEnd(unit(i)) && unit(i) != 0) return false;
+    }
+    return true;  // nothing follows the first line
+}
+
+}  // namespace
+
 bool CheckRecordFile(const fs::path& file, Dialogs* dialogs) {
     const auto bytes = ReadFileBytes(file).value_or(std::string());
-    const size_t end = bytes.find_first_of("\r\n");
-    bool damaged = end == std::string::npos;
-    if (!damaged) {
-        const std::string_view first(bytes.data(), end);
-        // Nothing but line ends (or the zero bytes of UTF-16 ones) after the first line.
-        const bool nothingFollows = bytes.find_first_not_of(std::string_view("\r\n\0", 3), end) == std::string::npos;
-        damaged = nothingFollows || first == "\xFF\xFE";
+    bool damaged;
+    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
+        damaged = Utf16RecordFileDamaged(bytes);
+    } else {
+        const size_t end = bytes.find_first_of("\r\n");
+        // Nothing but line ends after the first line, or no line end at all.
+        damaged = end == std::string::npos || bytes.find_first_not_of("\r\n", end) == std::string::npos;
     }
     if (damaged && dialogs) dialogs->error(kDamagedRecordMessage);
     return !damaged;

@@ -133,6 +133,19 @@ SignalStart SignalFor(int askedCount, bool again) {
     return {"REVIEW", std::to_string(askedCount) + " 回", -12};
 }
 
+int FileOfFlagImage(int flagImage) {
+    switch (flagImage) {
+        case 2: return 6;
+        case 3: return 8;
+        case 4: return 9;
+        case 5: return 10;
+        case 6: return 12;
+        case 7: return 11;
+        case 8: return 13;
+        default: return 0;
+    }
+}
+
 int FlagImageIndex(int slot) {
     switch (slot) {
         case 1: case 2: case 3: case 4: case 6: case 7: case 27: case 28: return 2;

@@ -70,5 +70,8 @@ SignalStart SignalFor(int askedCount, bool again);
 
 // FlagImageIndex of a slot (the picture of the file's language).
 int FlagImageIndex(int slot);
+// The learning-file number whose default voice speaks an entry with this flag
+// picture (0: the current file's).
+int FileOfFlagImage(int flagImage);
 
 }  // namespace veltara

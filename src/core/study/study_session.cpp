@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iostream>
 #include <limits>
 
 #include "platform/clock.h"
@@ -9,6 +10,8 @@
 #include "platform/media.h"
 #include "platform/random.h"
 #include "progress/forecast.h"
+#include "speech/voice_selector.h"
+#include "speech/voice_table.h"
 #include "store/damaged_files.h"
 #include "store/records.h"
 #include "study/answer_matching.h"
@@ -29,6 +32,7 @@ const char* kQuitQuestion = "Veltara を終了しますか？";
 const char* kOptionClickText = "答えを入力するか、キーボードの１・２・３を押して解答してください。";
 const char* kGlimpseHint = "習熟レベルが偶数の語は、選択肢が非表示となります。　※設定で変更可能";
 const char* kIntransitiveHint = "<v.i.>･･･自動詞";
+constexpr int kEnglishUs = 1033;  // the language whose symbols need no typing rule
 
 // The symbols of the keys beside the letters (and the keypad minus): they
 // type into an answer without submitting it and do nothing between questions.
@@ -73,6 +77,7 @@ struct StudySession::Impl {
     WordTable table;
     QuoteList quoteList;
     bool quotesLoaded = false;
+    bool quotesAvailable = false;  // the quotation file was there and read
     LearningEngine engine;
     TangoMirror mirror;
     std::vector<AnswerKey> answerKeys;
@@ -257,18 +262,17 @@ struct StudySession::Impl {
         view.applySkin(tud.SkinName);
 
         if (engine.stageVerdictsPending()) {
-            sound.playSound("NOTICE");
+            // The notice window plays its own opening and closing sounds.
             const VerdictLists lists = ApplyStageVerdicts(engine, table, current.Slot, userFile());
             syncAll();
             {
                 ModalGuard guard(modalDepth);
                 view.openNotice(lists);
             }
-            sound.playSound("BUTTON");
             const SettingsContext sc = settingsContext();
             SaveRecords(recordContext(sc), table);
         }
-        view.setFileMenus(current.Slot == 7, current.Code == "IT", !userFile());
+        view.setFileMenus(current.Slot == 7, voiceLanguage() != kEnglishUs, !userFile());
 
         remaining = tud.Norm;
         correctCount = 0;
@@ -292,14 +296,27 @@ struct StudySession::Impl {
         flags.opening = false;
     }
 
+    // The language of the voice this file speaks with: its saved mode, or
+    // the file's default.
+    int voiceLanguage() const {
+        VoiceSelector selector;
+        selector.startFile(tud.SavedVoiceMode);
+        selector.select(LearningFileNumber(current.Code));
+        return selector.language;
+    }
+
     void loadFile() {
         today = clock.now().date;
         const SettingsContext sc = settingsContext();
         if (!quotesLoaded) {
             try {
                 LoadQuotes(paths, quoteList, catalogueData);
-            } catch (const DataFileError&) {
-                // The quotation list only feeds the related words; study goes on without it.
+                quotesAvailable = true;
+            } catch (const DataFileError& e) {
+                // The quotation list feeds the related words and bounds the
+                // wrong-word note; study goes on without it.
+                std::cerr << "Veltara: the quotation list could not be read (" << e.what()
+                          << "); the wrong-word note looks through the words of the file itself\n";
             }
             quotesLoaded = true;
         }
@@ -528,8 +545,12 @@ struct StudySession::Impl {
         view.clearQuestion();
         const int w = nextQuestionWord(false);
         if (w == 0) {
+            // "終了" in the no-questions window: the question counted in
+            // advance was never asked, and the answers given since the file
+            // opened are kept (records, statistics, study runs).
             flags.answerPending = false;
-            closeFile(false);
+            remaining += 1;
+            closeFile(!history.empty());
             return false;
         }
         const std::array<int, 2> d = ChooseDistractors(table, w, random, userFile());
@@ -677,7 +698,8 @@ struct StudySession::Impl {
     void wrongWordNote(const std::string& typedText) {
         const std::string& code = current.Code;
         const bool quoteBound = code == "TT" || code == "DT" || code == "ETB" || code == "ETE" || code == "ETU";
-        const int n = std::min(quoteBound ? quoteList.QuoteCount : table.TangoTotal, kWordTableCapacity);
+        const int n = std::min(quoteBound && quotesAvailable ? quoteList.QuoteCount : table.TangoTotal,
+                               kWordTableCapacity);
         for (int c = 1; c <= n; ++c) {
             const TTango& t = table[c];
             if (t.Word.empty()) continue;
@@ -766,7 +788,7 @@ struct StudySession::Impl {
             bool yes;
             {
                 ModalGuard guard(modalDepth);
-                yes = dialogs.confirm(kQuitQuestion);
+                yes = dialogs.askYesNo(kQuitQuestion);
             }
             if (!yes) return;
         }

@@ -2,8 +2,9 @@
 // What the study window shows and plays, as the study session tells it.
 //
 // The session (study_session.h) owns every decision; the window implements
-// StudyView and only paints and plays what it is told. Every method has an
-// empty default so a window (or a test fake) overrides what it needs.
+// StudyView and only paints and plays what it is told. Every method is pure:
+// a window that is missing a part of the loop does not compile, instead of
+// silently skipping it. Test fakes derive from a null view of their own.
 // Modal windows are opened through the methods under "Modal windows": they
 // return when the modal window has closed.
 #include <array>
@@ -79,70 +80,70 @@ public:
     virtual ~StudyView() = default;
 
     // --- Window furniture ----------------------------------------------------
-    virtual void setBanner(const std::string& /*text*/) {}          // sPanel_Q
-    virtual void setStatusLine(const std::string& /*text*/) {}      // sPanel_Input
-    virtual void setInputText(const std::string& /*typedWithCursor*/) {}  // sLabel_Input ("" or typed + "_")
-    virtual void setNormText(const std::string& /*text*/, bool /*visible*/) {}  // sLabel_Norm (ShowNorm)
-    virtual void setStatusMarkVisible(bool) {}                      // sLabelFX_Status
-    virtual void setTitleScreenVisible(bool) {}                     // sGroupBox_Title
-    virtual void setWaitLabelVisible(bool) {}                       // sLabel_wait
-    virtual void setMenusVisible(bool) {}                           // ShowMenus / HideMenus
-    virtual void setCoverVisible(bool) {}                           // sPanel_cover
-    virtual void setPanelEnabled(bool) {}                           // sPageControl1
-    virtual void setActiveTab(PanelTab) {}
-    virtual void setTopRightDisplay(int /*0 none, 1 logo, 2 weekly picture*/) {}
-    virtual void applySkin(const std::string& /*name*/) {}
-    virtual void setFileMenus(bool /*jukugoRule*/, bool /*tokushuRule*/, bool /*wordsList*/) {}
-    virtual void setSignal(const SignalView&) {}
-    virtual void setExclusionMark(const std::string& /*"○" or "×"*/) {}
+    virtual void setBanner(const std::string& /*text*/) = 0;          // sPanel_Q
+    virtual void setStatusLine(const std::string& /*text*/) = 0;      // sPanel_Input
+    virtual void setInputText(const std::string& /*typedWithCursor*/) = 0;  // sLabel_Input ("" or typed + "_")
+    virtual void setNormText(const std::string& /*text*/, bool /*visible*/) = 0;  // sLabel_Norm (ShowNorm)
+    virtual void setStatusMarkVisible(bool) = 0;                      // sLabelFX_Status
+    virtual void setTitleScreenVisible(bool) = 0;                     // sGroupBox_Title
+    virtual void setWaitLabelVisible(bool) = 0;                       // sLabel_wait
+    virtual void setMenusVisible(bool) = 0;                           // ShowMenus / HideMenus
+    virtual void setCoverVisible(bool) = 0;                           // sPanel_cover
+    virtual void setPanelEnabled(bool) = 0;                           // sPageControl1
+    virtual void setActiveTab(PanelTab) = 0;
+    virtual void setTopRightDisplay(int /*0 none, 1 logo, 2 weekly picture*/) = 0;
+    virtual void applySkin(const std::string& /*name*/) = 0;
+    virtual void setFileMenus(bool /*jukugoRule*/, bool /*tokushuRule*/, bool /*wordsList*/) = 0;
+    virtual void setSignal(const SignalView&) = 0;
+    virtual void setExclusionMark(const std::string& /*"○" or "×"*/) = 0;
 
     // --- One question -------------------------------------------------------
-    virtual void clearQuestion() {}                                 // ClearQuestion + ResetOptionButtons
-    virtual void showQuestion(const QuestionView&) {}               // FitQuestionText is the window's layout
-    virtual void showOptions(const OptionsView&) {}
-    virtual void setGauge(int /*maximum*/, int /*position*/) {}
-    virtual void flashGlimpse(const std::string& /*text*/, int /*times*/, int /*ms each*/) {}
-    virtual void showResult(const ResultView&) {}
+    virtual void clearQuestion() = 0;                                 // ClearQuestion + ResetOptionButtons
+    virtual void showQuestion(const QuestionView&) = 0;               // FitQuestionText is the window's layout
+    virtual void showOptions(const OptionsView&) = 0;
+    virtual void setGauge(int /*maximum*/, int /*position*/) = 0;
+    virtual void flashGlimpse(const std::string& /*text*/, int /*times*/, int /*ms each*/) = 0;
+    virtual void showResult(const ResultView&) = 0;
     // sLabel_Hasei: the ticker of related words or the note after a wrong typed
     // answer; empty text hides it. The ticker comes whole: the window shortens
     // it to its 873 pixels with CutTicker (learning_panel.h), which needs its
     // font metrics.
-    virtual void setTicker(const std::string& /*text*/, int /*fontHeight*/) {}
-    virtual void showLearningPanel(const LearningPanelModel&) {}
+    virtual void setTicker(const std::string& /*text*/, int /*fontHeight*/) = 0;
+    virtual void showLearningPanel(const LearningPanelModel&) = 0;
     // The related-word tree and the etymology thumbnail are asked for by the
     // window (StudySession::relatedTree / currentWord) when their tab shows;
     // this tells it the question changed and they must be rebuilt.
-    virtual void refreshActiveTab(PanelTab) {}
+    virtual void refreshActiveTab(PanelTab) = 0;
 
     // --- Sound, speech, character ------------------------------------------
-    virtual void typingClick() {}          // the key click of the typing-sound set
-    virtual void reinitSound() {}          // 3000 ms after each judged answer
-    virtual void speakWord(int /*word*/) {}  // SpeakWord: the word in its speech form
-    virtual void speak(const std::string& /*text*/) {}
-    virtual void selectVoice() {}          // SelectVoice for the current file
-    virtual void characterCue(CharacterCue) {}
+    virtual void typingClick() = 0;          // the key click of the typing-sound set
+    virtual void reinitSound() = 0;          // 3000 ms after each judged answer
+    virtual void speakWord(int /*word*/) = 0;  // SpeakWord: the word in its speech form
+    virtual void speak(const std::string& /*text*/) = 0;
+    virtual void selectVoice() = 0;          // SelectVoice for the current file
+    virtual void characterCue(CharacterCue) = 0;
 
     // --- Modal windows (return when closed) ----------------------------------
     // The results notice: the verdicts have already been applied and the
     // records saved when this is called.
-    virtual void openNotice(const VerdictLists&) {}
+    virtual void openNotice(const VerdictLists&) = 0;
     // The no-questions window; the model carries the forecast. The window may
     // change model.popUp / model.threshold; the session saves them.
-    virtual NoWordsChoice openNoWords(NoWordsModel&) { return NoWordsChoice::End; }
+    virtual NoWordsChoice openNoWords(NoWordsModel&) = 0;
     // The status window at the end of a file's study (statistics through
     // StudySession::statusSnapshot).
-    virtual void openStatus() {}
+    virtual void openStatus() = 0;
     // The quick-response training with the words asked since the file opened.
-    virtual void openQuickResponse(const std::vector<int>& /*questionHistory*/) {}
+    virtual void openQuickResponse(const std::vector<int>& /*questionHistory*/) = 0;
     // The file manager at the first opening when its switch is on; returns
     // true when the user chose to quit there.
-    virtual bool openFileManager() { return false; }
-    virtual void openEtymology(int /*word*/) {}
+    virtual bool openFileManager() = 0;
+    virtual void openEtymology(int /*word*/) = 0;
 
     // --- End ------------------------------------------------------------------
     // ExitProgram ran: the farewell (CharacterCue::Farewell) has been cued and
     // the window closes once it is done.
-    virtual void programEnded() {}
+    virtual void programEnded() = 0;
 };
 
 }  // namespace veltara

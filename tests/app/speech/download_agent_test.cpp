@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -105,6 +106,45 @@ TEST(DownloadAgentForm, WithoutInstallersItNamesThePackagesAndCancelEnds) {
     other.show();
     other.findChild<QPushButton*>("sButton_cancel")->click();
     EXPECT_EQ(cancelled, 1);
+}
+
+// The window says what it will really do on this system: which installers
+// of SAPI/ it runs, or which packages are needed; nothing it never installs.
+TEST(DownloadAgentForm, ItsTextsNameWhatItReallyRuns) {
+    app();
+    struct Row {
+        const char* what;
+        QStringList scripts;
+        QStringList parts;  // the visible lines under the introduction
+        const char* introNames;
+    };
+    const Row rows[] = {
+        {"two installers", {"1-core.sh", "2-voices.sh"}, {"(a) 1-core.sh", "(b) 2-voices.sh"}, "SAPI"},
+        {"no installer", {}, {}, "libespeak-ng1, espeak-ng-data"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath("SAPI");
+        for (const QString& name : row.scripts) writeScript(dir.filePath("SAPI/" + name), "true");
+        RecordingDialogs dialogs;
+        TDownloadAgentForm form(dir.path(), dialogs);
+        form.show();
+        const QString intro = form.findChild<QLabel*>("sLabel_intro")->text();
+        EXPECT_TRUE(intro.contains(QString::fromUtf8(row.introNames))) << intro.toStdString();
+        QStringList parts;
+        for (int i = 1; i <= 4; ++i) {
+            auto* l = form.findChild<QLabel*>(QString("sLabel_part%1").arg(i));
+            auto* g = form.findChild<QProgressBar*>(QString("sGauge%1").arg(i));
+            EXPECT_EQ(l->isVisible(), g->isVisible()) << i;
+            if (l->isVisible()) parts << l->text();
+        }
+        EXPECT_EQ(parts, row.parts);
+        for (QLabel* l : form.findChildren<QLabel*>()) {
+            for (const char* never : {"Microsoft", "SAPI 4.0", "「Yes」"})
+                EXPECT_FALSE(l->text().contains(QString::fromUtf8(never))) << l->text().toStdString();
+        }
+    }
 }
 
 TEST(DownloadAgentForm, ThisMachineHasTheSpeechComponents) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QImage>
 #include <QScreen>
@@ -206,6 +207,43 @@ TEST(Parakeet, MovesAndParksBelowEveryScreen) {
     bird.hide();
     bird.moveTo(630, 2000);
     bird.moveTo(630, 90);
+    EXPECT_FALSE(bird.isVisible());
+}
+
+// Always on top, the bird must not hide a message box's text or take the
+// keyboard from the study window.
+TEST(Parakeet, StepsAsideWhileAModalWindowIsOpenAndNeverTakesTheFocus) {
+    app();
+    ParakeetCharacter bird;
+    EXPECT_TRUE(bird.windowFlags() & Qt::WindowDoesNotAcceptFocus);
+    EXPECT_EQ(bird.focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(bird.testAttribute(Qt::WA_ShowWithoutActivating));
+    bird.show();
+    bird.moveTo(630, 90);
+    {
+        QDialog box;
+        box.setModal(true);
+        box.show();
+        ASSERT_EQ(QApplication::activeModalWidget(), &box);
+        bird.keepBelowModalWindows();
+        EXPECT_FALSE(bird.isVisible());
+        EXPECT_TRUE(bird.asideForModal());
+        bird.playAnimation("Greet");  // it still plays while aside
+        bird.keepBelowModalWindows();
+        EXPECT_FALSE(bird.isVisible());
+        box.hide();
+    }
+    bird.keepBelowModalWindows();
+    EXPECT_TRUE(bird.isVisible());
+    EXPECT_EQ(bird.pos(), QPoint(630, 90));
+    // Hidden on purpose while aside: it stays hidden after the box.
+    QDialog box;
+    box.setModal(true);
+    box.show();
+    bird.keepBelowModalWindows();
+    bird.hide();
+    box.hide();
+    bird.keepBelowModalWindows();
     EXPECT_FALSE(bird.isVisible());
 }
 

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QFile>
+#include <QGraphicsDropShadowEffect>
+#include <QMenu>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/AppServices.h"
@@ -38,6 +41,9 @@
 #include "study/MainForm.h"
 #include "study/Skins.h"
 #include "study/study_session.h"
+#include "speech/PronunciationPainter.h"
+#include "speech/speech_form.h"
+#include "speech/speech_service.h"
 
 using namespace veltara;
 using namespace veltara::app;
@@ -87,7 +93,9 @@ struct FixedClock : Clock {
 };
 
 struct Word {
-    std::string word, meaning;
+    Word(std::string w, std::string m, std::string p = {})
+        : word(std::move(w)), meaning(std::move(m)), pronunciation(std::move(p)) {}
+    std::string word, meaning, pronunciation;
 };
 
 const Date kToday{2026, 12, 16};
@@ -122,10 +130,11 @@ protected:
 
     // A maker learning file in its slot, switched on, with the given norm.
     void addFile(const std::string& code, const std::string& title, const std::vector<Word>& words, int order,
-                 int norm, int glimpse) {
+                 int norm, int glimpse, const std::function<void(TUD&)>& adjust = {}) {
         std::string plain = "#201\r\n";
         for (size_t i = 0; i < words.size(); ++i)
-            plain += std::to_string(i + 1) + "\t" + words[i].word + "\t\t\t" + words[i].meaning + "\r\n";
+            plain += std::to_string(i + 1) + "\t" + words[i].word + "\t" + words[i].pronunciation + "\t\t" +
+                     words[i].meaning + "\r\n";
         const auto disguised = EncodeText(plain);
         ASSERT_TRUE(disguised.has_value());
         std::ofstream(program_ / "resource" / (code + "_enc.dat"), std::ios::binary) << *disguised;
@@ -156,7 +165,9 @@ protected:
         tud.QRT = 0;
         tud.ShowEveryTime = 0;
         tud.SpeechMode = 0;
+        tud.PRO1 = 0;
         tud.PRO2 = 0;
+        if (adjust) adjust(tud);
         tud.StartDate = "2026/12/01";
         SaveSettings(data_, tud, ctx);
         // A file without records starts over with default settings: give it
@@ -497,41 +508,62 @@ TEST_F(StudyWindowTest, AFileOfTwoWordsIsRefusedAndTheNextFileOpens) {
 namespace {
 
 TEST_F(StudyWindowTest, NothingToAskShowsTheForecastWindowAndItsReminderEntry) {
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    addFile("TT", "動物", kAnimals, 1, 5, 1);
-    // Every word in stage 2, next due in four days.
-    writeRecords("TT", kAnimals, 0, stage2DueInFourDays);
-    QString caption, next;
-    bool sawWindow = false;
-    QTimer::singleShot(0, [&] {
-        // Runs once the modal window is up.
-        QTimer::singleShot(50, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal->objectName() != QLatin1String("NoWordForm")) return;
-            sawWindow = true;
-            caption = modal->windowTitle();
-            if (auto* l = modal->findChild<QLabel*>("sLabel_next")) next = l->text();
-            snapshot(modal, "no_questions");
-            modal->findChild<QPushButton*>("sButton_end")->click();
+    // The reminder box is checked by default; the login entry is written only
+    // when the tray program is in the program folder to be started.
+    for (const bool trayPresent : {true, false}) {
+        SCOPED_TRACE(trayPresent ? "Veltara_tray present" : "no Veltara_tray");
+        QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        const fs::path tray = program_ / "Veltara_tray";
+        if (trayPresent) {
+            std::ofstream(tray) << "#!/bin/sh\n";
+            fs::permissions(tray, fs::perms::owner_all);
+        } else {
+            fs::remove(tray);
+        }
+        finished_ = false;
+        addFile("TT", "動物", kAnimals, 1, 5, 1);
+        // Every word in stage 2, next due in four days.
+        writeRecords("TT", kAnimals, 0, stage2DueInFourDays);
+        QString caption, next, reminderText;
+        bool sawWindow = false;
+        QTimer::singleShot(0, [&] {
+            // Runs once the modal window is up.
+            QTimer::singleShot(50, [&] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (!modal || modal->objectName() != QLatin1String("NoWordForm")) return;
+                sawWindow = true;
+                caption = modal->windowTitle();
+                if (auto* l = modal->findChild<QLabel*>("sLabel_next")) next = l->text();
+                if (auto* b = modal->findChild<QCheckBox*>("sCheckBox_popup")) reminderText = b->text();
+                snapshot(modal, "no_questions");
+                modal->findChild<QPushButton*>("sButton_end")->click();
+            });
         });
-    });
-    open();
-    for (int i = 0; i < 50 && !finished_; ++i) {
-        QApplication::processEvents();
-        tick();
+        open();
+        for (int i = 0; i < 50 && !finished_; ++i) {
+            QApplication::processEvents();
+            tick();
+        }
+        qunsetenv("XDG_CONFIG_HOME");
+        ASSERT_TRUE(sawWindow);
+        EXPECT_EQ(caption, QStringLiteral("+++ 動物 +++"));
+        EXPECT_TRUE(next.startsWith(QStringLiteral("次回 ･･･ "))) << next.toStdString();
+        // What happens on this system: the reminder pops up at login.
+        EXPECT_EQ(reminderText, QStringLiteral("出題可能な語が一定数に達したら、ログイン時にポップアップで知らせる"));
+        EXPECT_TRUE(finished_) << "終了 ends the file and, with no other file, the program";
+        QFile entry(config.path() + "/autostart/Veltara_tray.desktop");
+        ASSERT_EQ(entry.open(QIODevice::ReadOnly), trayPresent);
+        if (trayPresent) {
+            const QString text = QString::fromUtf8(entry.readAll());
+            EXPECT_TRUE(text.contains(QStringLiteral("Exec=\"") +
+                                      QString::fromStdString(FolderText(program_)).chopped(1) +
+                                      QStringLiteral("/Veltara_tray\"")))
+                << text.toStdString();
+        }
+        EXPECT_EQ(dialogs_.shown, std::vector<std::string>{}) << "no error box either way";
+        form_.reset();
     }
-    qunsetenv("XDG_CONFIG_HOME");
-    ASSERT_TRUE(sawWindow);
-    EXPECT_EQ(caption, QStringLiteral("+++ 動物 +++"));
-    EXPECT_TRUE(next.startsWith(QStringLiteral("次回 ･･･ "))) << next.toStdString();
-    EXPECT_TRUE(finished_) << "終了 ends the file and, with no other file, the program";
-    QFile entry(config.path() + "/autostart/Veltara_tray.desktop");
-    ASSERT_TRUE(entry.open(QIODevice::ReadOnly)) << "the reminder box is checked by default";
-    const QString text = QString::fromUtf8(entry.readAll());
-    EXPECT_TRUE(text.contains(QStringLiteral("Exec=\"") + QString::fromStdString(FolderText(program_)).chopped(1) +
-                              QStringLiteral("/Veltara_tray\"")))
-        << text.toStdString();
 }
 
 }  // namespace
@@ -573,7 +605,8 @@ TEST_F(StudyWindowTest, ALapsedWordIsListedInTheNoticeAndStartsOver) {
     EXPECT_EQ(top, QStringList{QStringLiteral(" nothing")});
     EXPECT_FALSE(topEnabled);
     EXPECT_EQ(bottom, QStringList{QStringLiteral(" nothing")});
-    EXPECT_GE(sound_.count("NOTICE"), 1);
+    EXPECT_EQ(sound_.count("NOTICE"), 1);
+    EXPECT_EQ(sound_.count("BUTTON"), 1);  // the notice's "ＯＫ"; nothing else clicked yet
     // The record file already holds the restart.
     const auto lines = recordLines("TT");
     ASSERT_EQ(lines.size(), kAnimals.size());
@@ -621,6 +654,274 @@ TEST_F(StudyWindowTest, UncheckingTheReminderKeepsTheEntryWhileAnotherFileHasOne
     qunsetenv("XDG_CONFIG_HOME");
     ASSERT_TRUE(sawWindow);
     EXPECT_TRUE(QFile::exists(entryPath));
+}
+
+}  // namespace
+
+namespace {
+
+// The windows of the loop that are not built yet are reported as not shown,
+// each where the loop asks for it, and none is passed off as shown.
+TEST_F(StudyWindowTest, WindowsNotBuiltYetAreReportedWhereTheLoopAsksForThem) {
+    struct Row {
+        const char* what;
+        int qrt, showEveryTime;
+        bool fileManager;
+        QStringList expected;
+    };
+    const Row rows[] = {
+        {"nothing asked for", 0, 0, false, {}},
+        {"status window every time", 0, 1, false, {QStringLiteral("TStatusForm")}},
+        {"drill after the norm (last file: no status)", 1, 1, false, {QStringLiteral("TQR_Form")}},
+        {"file manager at the first opening", 0, 0, true, {QStringLiteral("TFileManagerForm")}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        finished_ = false;
+        catalogue_.FileManager = row.fileManager ? "ON" : "OFF";
+        addFile("TT", "動物", kAnimals, 1, 3, 0, [&](TUD& t) {
+            t.QRT = row.qrt;
+            t.ShowEveryTime = row.showEveryTime;
+        });
+        open();
+        key(Qt::Key_A, "a");
+        for (int q = 0; q < 3; ++q) {
+            if (q > 0) key(Qt::Key_Return);
+            tick();
+            key(Qt::Key_1, "1");
+            tick();
+        }
+        key(Qt::Key_Return);  // the norm is used up
+        for (int i = 0; i < 100 && !finished_; ++i) tick();
+        EXPECT_TRUE(finished_);
+        EXPECT_EQ(form_->windowsNotShown(), row.expected);
+        form_.reset();
+    }
+}
+
+// The quit: the title screen comes after the farewell, and 333 ms later the
+// menus go and the program ends.
+TEST_F(StudyWindowTest, QuitShowsTheTitleAndEnds333MsLater) {
+    addFile("TT", "動物", kAnimals, 1, 1, 0);
+    open();
+    key(Qt::Key_A, "a");
+    tick();
+    key(Qt::Key_1, "1");
+    tick();
+    QWidget* title = form_->findChild<QWidget*>("sGroupBox_Title");
+    EXPECT_FALSE(title->isVisible());
+    key(Qt::Key_Return);  // the norm of one question is used up: the program quits
+    EXPECT_TRUE(title->isVisible());
+    QMenu* fileMenu = form_->findChild<QMenu*>("menuFile");
+    ASSERT_TRUE(fileMenu);
+    EXPECT_TRUE(fileMenu->menuAction()->isVisible()) << "the menus stay for 333 ms";
+    tick(25);  // 325 ms
+    EXPECT_FALSE(finished_);
+    EXPECT_TRUE(fileMenu->menuAction()->isVisible());
+    tick();  // 338 ms
+    EXPECT_TRUE(finished_);
+    EXPECT_FALSE(fileMenu->menuAction()->isVisible());
+}
+
+// "IIII" runs the status command and the weekly picture the photo window:
+// they look clickable only when what they run is there.
+TEST_F(StudyWindowTest, StatusMarkAndWeeklyPictureLookClickableOnlyWhenTheyWork) {
+    addFile("TT", "動物", kAnimals, 1, 5, 0, [](TUD& t) { t.TopRightDisplay = 2; });
+    open();
+    auto* status = form_->findChild<QWidget*>("sLabelFX_Status");
+    auto* picture = form_->findChild<QWidget*>("Image_GWG");
+    ASSERT_TRUE(status && picture);
+    EXPECT_NE(status->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_NE(picture->cursor().shape(), Qt::PointingHandCursor);
+    QAction* smStatus = form_->menuAction("smStatus");
+    ASSERT_FALSE(smStatus->isEnabled());
+    int ran = 0;
+    QObject::connect(smStatus, &QAction::triggered, [&] { ++ran; });
+    smStatus->setEnabled(true);  // as the status window's arrival does
+    EXPECT_EQ(status->cursor().shape(), Qt::PointingHandCursor);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), status->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(status, &release);
+    EXPECT_EQ(ran, 1);
+}
+
+// The mouse over "○" flashes its shadow; the text keeps its colour.
+TEST_F(StudyWindowTest, ExclusionMarkFlashesItsShadowNotItsText) {
+    addFile("TT", "動物", kAnimals, 1, 5, 0);
+    open();
+    auto* mark = form_->findChild<QLabel*>("sLabelFX_never");
+    ASSERT_TRUE(mark);
+    auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(mark->graphicsEffect());
+    ASSERT_TRUE(shadow);
+    EXPECT_EQ(shadow->color(), QColor(0xc0, 0xc0, 0xc0));
+    const QString sheet = mark->styleSheet();
+    const QColor text = mark->palette().color(QPalette::WindowText);
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), mark->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(mark, &enter);
+    EXPECT_EQ(shadow->color(), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(mark->styleSheet(), sheet);
+    EXPECT_EQ(mark->palette().color(QPalette::WindowText), text);
+}
+
+// A skin change empties the pronunciations of the answer details.
+TEST_F(StudyWindowTest, SkinChangeEmptiesThePronunciations) {
+    std::vector<Word> words = kAnimals;
+    for (Word& w : words) w.pronunciation = "ˈlaɪən";
+    addFile("TT", "動物", words, 1, 5, 0);
+    open();
+    key(Qt::Key_A, "a");
+    tick();
+    key(Qt::Key_1, "1");
+    tick();
+    auto* p1 = form_->findChild<PronunciationWidget*>("Image_Op1P");
+    ASSERT_TRUE(p1);
+    ASSERT_FALSE(p1->pronunciation().isEmpty());
+    form_->menuAction("smZeus")->trigger();
+    EXPECT_TRUE(p1->pronunciation().isEmpty());
+}
+
+// The related words under a category are sorted as the locale sorts text
+// (capitals do not come first).
+TEST_F(StudyWindowTest, RelatedWordsAreSortedAsTheLocaleSortsThem) {
+    const std::vector<Word> words = {{"apple", "果物"},   {"Banana", "果物"},     {"cherry", "果物"},
+                                     {"Durian", "果物"},  {"lion", "ライオン"},   {"zebra", "シマウマ"}};
+    addFile("TT", "果物", words, 1, 5, 0);
+    open();
+    key(Qt::Key_A, "a");
+    tick();
+    const QString asked = text("sLabel_Q").trimmed();
+    key(Qt::Key_Return);  // answer (wrong) to get to the panel
+    tick();
+    key(Qt::Key_Tab);
+    auto* related = form_->findChild<QTreeWidget*>("TreeView_R");
+    ASSERT_GE(related->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = related->topLevelItem(0);
+    ASSERT_EQ(asked, QStringLiteral("果物")) << "new words come in their order: apple first";
+    QTreeWidgetItem* synonyms = nullptr;
+    for (int i = 0; i < root->childCount(); ++i)
+        if (root->child(i)->text(0) == QStringLiteral("同義")) synonyms = root->child(i);
+    ASSERT_TRUE(synonyms);
+    QStringList listed;
+    for (int i = 0; i < synonyms->childCount(); ++i) listed << synonyms->child(i)->text(0).section(' ', 0, 0);
+    ASSERT_EQ(listed.size(), 3);
+    QStringList expected = listed;
+    std::sort(expected.begin(), expected.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(listed, expected);
+}
+
+}  // namespace
+
+namespace {
+
+struct RecordingVoice : Voice {
+    std::vector<std::string> spoken;
+    VoiceSpec current;
+    void speak(const std::string& t) override { spoken.push_back(t); }
+    void stop() override {}
+    void setVoice(const VoiceSpec& v) override { current = v; }
+    VoiceSpec voice() const override { return current; }
+};
+
+struct RecordingCharacter : Character {
+    bool loads = true;
+    std::vector<std::string> events;  // animations, and "stop" for each stopAll
+    void playAnimation(const std::string& n) override { events.push_back(n); }
+    void say(const std::string&) override {}
+    void show() override {}
+    void hide() override {}
+    bool load() override { return loads; }
+    void stopAll() override { events.push_back("stop"); }
+};
+
+class StudyWindowSpeechTest : public StudyWindowTest {
+protected:
+    void SetUp() override {
+        StudyWindowTest::SetUp();
+        speech_.setComponentsPresent([](int) { return true; });
+        services_.voice = &recVoice_;
+        services_.character = &recCharacter_;
+        services_.speech = &speech_;
+    }
+    RecordingVoice recVoice_;
+    RecordingCharacter recCharacter_;
+    SpeechService speech_{recVoice_, recCharacter_, sound_, dialogs_, random_};
+};
+
+// The greeting is not cut off: the first question's pose queues behind it.
+TEST_F(StudyWindowSpeechTest, TheGreetingPlaysOutBeforeTheFirstQuestionsPose) {
+    addFile("TT", "動物", kAnimals, 1, 5, 0, [](TUD& t) { t.SpeechMode = 2; });
+    open();
+    ASSERT_FALSE(recCharacter_.events.empty());
+    EXPECT_EQ(recCharacter_.events.back(), "Greet");
+    const size_t greet = recCharacter_.events.size() - 1;
+    key(Qt::Key_A, "a");
+    tick();
+    const std::vector<std::string> after(recCharacter_.events.begin() + long(greet) + 1, recCharacter_.events.end());
+    ASSERT_FALSE(after.empty()) << "the question shows a pose";
+    EXPECT_EQ(std::count(after.begin(), after.end(), "stop"), 0) << "nothing stopped the greeting";
+}
+
+// A character that cannot start switches speech off, and the file's settings keep that.
+TEST_F(StudyWindowSpeechTest, ACharacterThatFailsToStartSwitchesSpeechOffInTheSettingsFile) {
+    recCharacter_.loads = false;
+    addFile("TT", "動物", kAnimals, 1, 5, 0, [](TUD& t) { t.SpeechMode = 2; });
+    open();
+    ASSERT_FALSE(dialogs_.shown.empty());
+    EXPECT_EQ(dialogs_.shown.front(), std::string("error:") + kCharacterErrorMessage);
+    TUD saved;
+    SettingsContext ctx;
+    ctx.code = "TT";
+    ctx.releaseNumber = 801;
+    ctx.today = kToday;
+    ctx.random = &random_;
+    LoadSettings(data_, saved, ctx, nullptr);
+    EXPECT_EQ(saved.SpeechMode, 0);
+}
+
+// Choosing an entry of the related words speaks it 222 ms later.
+TEST_F(StudyWindowSpeechTest, ARelatedWordIsSpoken222MsAfterItIsChosen) {
+    addFile("TT", "動物", kAnimals, 1, 5, 0, [](TUD& t) { t.SpeechMode = 1; });
+    open();
+    key(Qt::Key_A, "a");
+    tick();
+    key(Qt::Key_Return);
+    tick();
+    key(Qt::Key_Tab);
+    auto* related = form_->findChild<QTreeWidget*>("TreeView_R");
+    ASSERT_GE(related->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = related->topLevelItem(0);
+    const QString entry = root->text(0);
+    ASSERT_TRUE(entry.contains(QStringLiteral(" （ "))) << entry.toStdString();
+    recVoice_.spoken.clear();
+    related->setCurrentItem(root->child(0));
+    related->setCurrentItem(root);  // the later choice wins
+    tick(17);                        // 221 ms
+    EXPECT_TRUE(recVoice_.spoken.empty());
+    tick();
+    EXPECT_EQ(recVoice_.spoken, std::vector<std::string>{entry.section(QStringLiteral("（ "), 0, 0).toStdString()});
+    tick(40);
+    EXPECT_EQ(recVoice_.spoken.size(), 1u);
+}
+
+// Ctrl speaks the word in its speech form, made once ("[take] on [a] job"
+// keeps its second brackets for the form to see).
+TEST_F(StudyWindowSpeechTest, AWordIsSpokenInItsSpeechFormMadeOnce) {
+    const std::vector<Word> phrases = {{"[take] on [a] job", "仕事を引き受ける"},
+                                       {"[put] [up] with", "我慢する"},
+                                       {"[look] [after] it", "世話をする"}};
+    addFile("TJ", "熟語", phrases, 1, 5, 0, [](TUD& t) { t.SpeechMode = 1; });
+    open();
+    key(Qt::Key_A, "a");
+    tick();
+    key(Qt::Key_Return);
+    tick();
+    const std::string word = form_->session()->wordTable()[form_->session()->currentWord()].Word;
+    recVoice_.spoken.clear();
+    key(Qt::Key_Control);
+    ASSERT_NE(SpeechForm(word, "TJ"), SpeechForm(SpeechForm(word, "TJ"), "TJ")) << "the fixture tells once from twice";
+    ASSERT_EQ(recVoice_.spoken.size(), 1u);
+    EXPECT_EQ(recVoice_.spoken[0], SpeechForm(word, "TJ"));
 }
 
 }  // namespace

@@ -106,6 +106,33 @@ TEST_F(SpeechServiceTest, FrenchFileGetsItsDefaultVoiceWhichIsSaved) {
     EXPECT_EQ(log.lines, (std::vector<std::string>{"stop", "speak bonjour"}));
 }
 
+// A tree entry is spoken in the default voice of its own language (flag
+// picture 3: Italian), and the file keeps its voice mode.
+TEST_F(SpeechServiceTest, TreeEntryIsSpokenInItsLanguagesVoiceAndTheFileKeepsItsMode) {
+    service.setCurrentFile("TT");
+    service.showCharacter();
+    const std::string fileMode = tud.SavedVoiceMode;
+    ASSERT_FALSE(fileMode.empty());
+    log.lines.clear();
+    service.speakTreeEntry("amico （ 友達 ）", 3);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"voice {7EF71700-A92D-11D1-B17B-0020AFED142E} 165/170/1040",
+                                                   "stop", "speak amico "}));
+    EXPECT_EQ(tud.SavedVoiceMode, fileMode);
+    // The file's own words come in its own voice again.
+    log.lines.clear();
+    service.speakWord("friend");
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines.front().rfind("voice " + fileMode, 0), 0u) << log.lines.front();
+    // The root "■" has no "（ ": nothing audible.
+    log.lines.clear();
+    service.speakTreeEntry("■", 2);
+    for (const std::string& l : log.lines) {
+        if (l.rfind("speak", 0) == 0) {
+            EXPECT_EQ(l, "speak ");
+        }
+    }
+}
+
 TEST_F(SpeechServiceTest, ShownCharacterIsMovedBackAndGreetsAgain) {
     service.setCurrentFile("TT");
     service.showCharacter();

@@ -138,3 +138,34 @@ TEST(EngineList, OffersEveryModeWhoseVoiceIsInstalledByItsIdentifier) {
 
 }  // namespace
 }  // namespace veltara
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "speech/espeak_synth.h"
+#include "speech/speech_service.h"
+
+namespace veltara {
+namespace {
+
+// Without its data libespeak-ng would end the whole program (exit code 1, no
+// message). The engine must report the failure instead, so the trainer can
+// tell the learner and go on silent. Runs in a fresh process: the engine is
+// started once per process.
+TEST(EspeakSynthDeathTest, MissingVoiceDataIsReportedNotFatal) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "veltara-no-espeak-data";
+    std::filesystem::create_directories(empty);
+    EXPECT_EXIT(
+        {
+            setenv("ESPEAK_DATA_PATH", empty.c_str(), 1);
+            const bool started = EspeakSynth::available();
+            const bool present = SpeechComponentsPresent(6);
+            const bool samples = !EspeakSynth::synthesise("hello", EspeakVoice{}).samples.empty();
+            std::_Exit(!started && !present && !samples ? 42 : 3);
+        },
+        ::testing::ExitedWithCode(42), "");
+}
+
+}  // namespace
+}  // namespace veltara

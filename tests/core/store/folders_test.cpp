@@ -1,5 +1,8 @@
 #include "store/folders.h"
 
+#include <chrono>
+#include <functional>
+
 #include "store/catalogue.h"
 #include "store_test_util.h"
 #include "util/text_file.h"
@@ -135,6 +138,7 @@ TEST(Folders, UpgradeOfAnOlderDataFolderRunsOnce) {
     UpgradeHooks hooks{[&](const fs::path& p) {
         trashed.push_back(p);
         fs::remove_all(p);
+        return true;
     }};
     const StorePaths paths = LocateDataFolder(ProgramFolder(tmp.path()), hooks);
 
@@ -180,6 +184,73 @@ TEST(Folders, UpgradeWithoutPointerWorksOnTheDefaultDataFolder) {
     const StorePaths paths = LocateDataFolder(ProgramFolder(tmp.path()));
     EXPECT_EQ(paths.Data, tmp / "user");
     EXPECT_TRUE(fs::exists(tmp / "user" / "FileInfo" / "FileInfo_User.dat"));
+}
+
+// The older release's word folder goes to the trash or stays: when the trash
+// cannot take it (or there is none), nothing of it is deleted.
+TEST(Folders, UpgradeNeverDeletesTheOldWordFolderOutright) {
+    struct Row {
+        const char* what;
+        std::function<bool(const fs::path&)> trash;
+    };
+    const Row rows[] = {{"no trash at all", {}}, {"the trash refuses it", [](const fs::path&) { return false; }}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempFolder tmp;
+        WriteBytes(tmp / "W.qda", "");
+        WriteBytes(tmp / "user" / "word_LEGACY" / "words.txt", "mine");
+        LocateDataFolder(ProgramFolder(tmp.path()), UpgradeHooks{row.trash});
+        EXPECT_EQ(Bytes(tmp / "user" / "word_LEGACY" / "words.txt"), "mine");
+        EXPECT_FALSE(fs::exists(tmp / "W.qda"));  // the rest of the upgrade ran
+    }
+}
+
+// A read-only program folder keeps its W.qda: the overlay notes that the
+// upgrade ran, so the learner's later choices are not reset at every start.
+TEST(Folders, UpgradeRunsOnceWithAReadOnlyProgramFolder) {
+    TempFolder tmp;
+    const fs::path installed = tmp / "opt";
+    const fs::path overlay = tmp / "home" / "Veltara";
+    WriteBytes(installed / "test", "");  // the write test fails, as in a read-only installation
+    // A marker that cannot be removed, whoever runs the test (root may delete
+    // files in a read-only folder, but not a folder that is not empty).
+    WriteBytes(installed / "W.qda" / "keep", "");
+    const fs::path data = overlay / "user";
+    WriteBytes(data / "FileInfo" / "FileInfo_PC.txt", oldCatalogue());
+    auto program = CheckProgramFolderWritable(installed, overlay);
+    ASSERT_TRUE(program && program->Virtualized());
+
+    StorePaths paths = LocateDataFolder(*program);
+    ASSERT_TRUE(fs::exists(installed / "W.qda"));
+    EXPECT_TRUE(fs::exists(overlay / kUpgradeDoneFile));
+    Catalogue c;
+    LoadCatalogue(paths, SiteCatalogue{}, c);
+    ASSERT_EQ(c.Slot(8).OnOff, "OFF");
+    ASSERT_EQ(c.ReleaseNumber, 801);
+    // The learner switches IT on; updates raise the numbers. An old file
+    // with the older name turns up again, as a copied backup would.
+    c.Slot(8).OnOff = "ON";
+    c.Slot(6).Version = 205;
+    c.ReleaseNumber = 900;
+    SaveCatalogue(paths, c);
+    WriteBytes(data / "FileInfo" / "FileInfo_PC.txt", oldCatalogue());
+    WriteBytes(data / "FileInfo" / "FileInfo_SITE.txt", "old site");
+
+    for (int start = 2; start <= 3; ++start) {
+        paths = LocateDataFolder(*program);
+        Catalogue again;
+        LoadCatalogue(paths, SiteCatalogue{}, again);
+        EXPECT_EQ(again.Slot(8).OnOff, "ON") << "start " << start;
+        EXPECT_EQ(again.Slot(6).Version, 205) << "start " << start;
+        EXPECT_EQ(again.ReleaseNumber, 900) << "start " << start;
+        EXPECT_TRUE(fs::exists(data / "FileInfo" / "FileInfo_SITE.txt")) << "start " << start;
+    }
+
+    // A newer installation brings a new W.qda: its upgrade runs.
+    WriteBytes(installed / "W.qda" / "keep2", "");
+    fs::last_write_time(installed / "W.qda", fs::last_write_time(installed / "W.qda") + std::chrono::hours(1));
+    LocateDataFolder(*program);
+    EXPECT_FALSE(fs::exists(data / "FileInfo" / "FileInfo_SITE.txt"));
 }
 
 }  // namespace

@@ -106,6 +106,11 @@ TEST_F(RecordsTest, DamageTest) {
         {"two lines", "a\r\nb\r\n", true},
         {"two lines unended", "a\nb", true},
         {"UTF-16 two lines", std::string("\xFF\xFE" "a\0\r\0\n\0b\0\r\0\n\0", 14), true},
+        // Headwords whose first character has a low byte of CR or LF (不 U+4E0D, 《 U+300A).
+        {"UTF-16 two lines, first headword 不", std::string("\xFF\xFE\x0D\x4E\t\0" "1\0\r\0\n\0b\0\r\0\n\0", 18), true},
+        {"UTF-16 two lines, first headword 《", std::string("\xFF\xFE\x0A\x30\r\0\n\0b\0\r\0\n\0", 14), true},
+        {"UTF-16 one line, headword 不", std::string("\xFF\xFE\x0D\x4E\r\0\n\0", 8), false},
+        {"UTF-16 one line unended", std::string("\xFF\xFE\x0D\x4E\x0A\x30", 6), false},
     };
     for (const auto& c : cases) {
         WriteBytes(recordFile(), c.bytes);

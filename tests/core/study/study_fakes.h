@@ -1,5 +1,6 @@
 #pragma once
 // Recording fakes and a small learning-file folder for the study tests.
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -84,7 +85,52 @@ public:
     std::vector<std::string> played;
 };
 
-class RecordingView final : public StudyView {
+// A view that shows nothing: the base of the recording fakes, which override
+// what a test looks at. Only tests use it; the study window implements every
+// method itself.
+class NullStudyView : public StudyView {
+public:
+    void setBanner(const std::string&) override {}
+    void setStatusLine(const std::string&) override {}
+    void setInputText(const std::string&) override {}
+    void setNormText(const std::string&, bool) override {}
+    void setStatusMarkVisible(bool) override {}
+    void setTitleScreenVisible(bool) override {}
+    void setWaitLabelVisible(bool) override {}
+    void setMenusVisible(bool) override {}
+    void setCoverVisible(bool) override {}
+    void setPanelEnabled(bool) override {}
+    void setActiveTab(PanelTab) override {}
+    void setTopRightDisplay(int) override {}
+    void applySkin(const std::string&) override {}
+    void setFileMenus(bool, bool, bool) override {}
+    void setSignal(const SignalView&) override {}
+    void setExclusionMark(const std::string&) override {}
+    void clearQuestion() override {}
+    void showQuestion(const QuestionView&) override {}
+    void showOptions(const OptionsView&) override {}
+    void setGauge(int, int) override {}
+    void flashGlimpse(const std::string&, int, int) override {}
+    void showResult(const ResultView&) override {}
+    void setTicker(const std::string&, int) override {}
+    void showLearningPanel(const LearningPanelModel&) override {}
+    void refreshActiveTab(PanelTab) override {}
+    void typingClick() override {}
+    void reinitSound() override {}
+    void speakWord(int) override {}
+    void speak(const std::string&) override {}
+    void selectVoice() override {}
+    void characterCue(CharacterCue) override {}
+    void openNotice(const VerdictLists&) override {}
+    NoWordsChoice openNoWords(NoWordsModel&) override { return NoWordsChoice::End; }
+    void openStatus() override {}
+    void openQuickResponse(const std::vector<int>&) override {}
+    bool openFileManager() override { return false; }
+    void openEtymology(int) override {}
+    void programEnded() override {}
+};
+
+class RecordingView final : public NullStudyView {
 public:
     void setStatusLine(const std::string& text) override { statusLine = text; }
     void setInputText(const std::string& text) override { input = text; }
@@ -128,7 +174,11 @@ public:
         return false;
     }
     void programEnded() override { ended = true; }
+    void setFileMenus(bool jukugo, bool tokushu, bool words) override {
+        fileMenus = {jukugo, tokushu, words};
+    }
 
+    std::array<bool, 3> fileMenus{};  // smJukugoRule, smTokushuRule, smWords
     std::string statusLine, input, norm, ticker;
     SignalView signal;
     QuestionView question;

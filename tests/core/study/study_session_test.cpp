@@ -389,6 +389,24 @@ TEST_F(StudySessionTest, EvenLevelWordIsATypingQuestion) {
     EXPECT_EQ(s->wordTable()[3].CountHistory, "0[1]16[2]56[3]");
 }
 
+// Without the quotation file (this fixture ships none) a wrong typed word
+// that is another word of the file still gets its note.
+TEST_F(StudySessionTest, WrongWordNoteWorksWithoutTheQuotationFile) {
+    ASSERT_FALSE(fs::exists(program() / "resource" / "ENG_Quote_enc.dat"));
+    WriteBytes(data() / "record" / "Record_TT.dat",
+               RecordFile(kWords, {{3, "1\t0[1]16[2]\t2\t\t0\t2\t0\t0\t2\t60\t\t5\t5\tFALSE"}}));
+    auto s = makeSession();
+    s->start();
+    s->key(StudyKey::special(StudyKeyKind::Enter));
+    ASSERT_EQ(s->currentWord(), 3);
+    ASSERT_TRUE(view_.question.typing);
+    for (char c : TestWord(20)) s->key(StudyKey::character(std::string(1, c)));
+    ASSERT_TRUE(s->flags().answerPending);
+    s->key(StudyKey::special(StudyKeyKind::Enter));
+    EXPECT_FALSE(view_.result.right);
+    EXPECT_EQ(view_.ticker, "※ " + TestWord(20) + " ･･･ " + TestMeaning(20));
+}
+
 TEST_F(StudySessionTest, ResetRecordsNeedsTwoConfirmationsAndStartsOver) {
     auto s = makeSession();
     s->start();
@@ -433,6 +451,77 @@ TEST_F(StudySessionTest, NothingToAskOpensTheNoQuestionsWindowAndEndsTheFile) {
     // "終了": the file closes unsaved and, with nothing queued, the program ends.
     EXPECT_TRUE(s->flags().finished);
     EXPECT_EQ(s->catalogue().Slot(6).PopUpDate, "2024/05/08 10:00:00");
+    EXPECT_EQ(Bytes(data() / "record" / "Record_TT.dat"), RecordFile(kWords, all));  // nothing answered
+    EXPECT_FALSE(fs::exists(data() / "setting" / "Setting_TT.dat"));
+}
+
+// A mature file: everything in stage 2, a few words due today, fewer than the
+// norm. Once they are answered the no-questions window appears; "終了" there
+// keeps the answers, the statistics and the study run.
+TEST_F(StudySessionTest, EndInTheNoQuestionsWindowKeepsTheAnswersOfTheDay) {
+    std::map<int, std::string> all;
+    for (int i = 1; i <= kWords; ++i) {
+        const std::string next = i <= 3 ? "2024/5/7" : "2024/6/1";  // words 1-3 due today
+        all[i] = "2\t\t0\t2024/4/1[7]\t1\t3\t0\t0\t7\t0\t" + next + "\t5\t5\tFALSE";
+    }
+    WriteBytes(data() / "record" / "Record_TT.dat", RecordFile(kWords, all));
+    auto s = makeSession();
+    s->start();
+    ASSERT_TRUE(s->flags().waitingForStart);
+    ASSERT_TRUE(view_.noWords.empty());
+    s->key(StudyKey::special(StudyKeyKind::Enter));
+    std::set<int> asked;
+    for (int q = 0; q < 3; ++q) {
+        if (!s->flags().answerPending) s->key(StudyKey::special(StudyKeyKind::Enter));
+        asked.insert(s->currentWord());
+        answer(*s, true);
+    }
+    EXPECT_EQ(asked, (std::set<int>{1, 2, 3}));
+    s->key(StudyKey::special(StudyKeyKind::Enter));  // nothing left: the window, "終了"
+    ASSERT_EQ(view_.noWords.size(), 1u);
+    EXPECT_TRUE(s->flags().finished);
+
+    const auto lines = ReadRecordFileLines(data() / "record" / "Record_TT.dat");
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kWords));
+    for (int i = 1; i <= 4; ++i) {
+        TTango t;
+        ParseRecordLine(lines[static_cast<size_t>(i - 1)], t, "Record_TT.dat", i);
+        EXPECT_EQ(t.Level, i <= 3 ? 8 : 7) << i;
+        EXPECT_EQ(t.AskedCount, i <= 3 ? 4 : 3) << i;
+    }
+    TUD saved;
+    SettingsContext sc;
+    sc.code = "TT";
+    sc.random = &random_;
+    LoadSettings(data(), saved, sc, nullptr);
+    EXPECT_EQ(saved.StudyRuns, 1);
+    EXPECT_EQ(saved.TotalAnswered, 3);  // the question counted for the window is not an answer
+    EXPECT_EQ(saved.CorrectRate, 100);
+}
+
+// "記号付き文字の入力規則" follows the language the file is spoken in.
+TEST_F(StudySessionTest, TypingRuleMenuFollowsTheVoiceLanguage) {
+    struct Row {
+        std::string savedVoiceMode;
+        bool tokushu;
+    };
+    for (const Row& row : {Row{"void", false}, Row{"{7EF71700-A92D-11D1-B17B-0020AFED142E}", true},
+                           Row{"{0879A4E1-A92C-11D1-B17B-0020AFED142E}", true}}) {
+        TUD tud;
+        SettingsContext sc;
+        sc.code = "TT";
+        sc.random = &random_;
+        sc.today = clock_.now().date;
+        sc.releaseNumber = 900;  // the site catalogue's release
+        fs::create_directories(data() / "setting");
+        DefaultSettings(tud, sc, true);
+        tud.SavedVoiceMode = row.savedVoiceMode;
+        SaveSettings(data(), tud, sc);
+        view_ = RecordingView{};
+        auto s = makeSession();
+        s->start();
+        EXPECT_EQ(view_.fileMenus, (std::array<bool, 3>{false, row.tokushu, true})) << row.savedVoiceMode;
+    }
 }
 
 TEST_F(StudySessionTest, RandomQuestionsWhenAccepted) {
