@@ -117,7 +117,7 @@ std::string QuoteForMessage(std::string_view value, size_t maxChars) {
         // run of stray continuation bytes (text that is not UTF-8) counts one
         // per four bytes, so no input escapes the cut.
         const bool continues = (static_cast<unsigned char>(value[i]) & 0xC0) == 0x80;
-        if (continues && i - start < 4) continue;
+        if (continues && chars > 0 && i - start < 4) continue;
         if (chars == maxChars) return std::string(value.substr(0, i)) + "…";
         ++chars;
         start = i;
