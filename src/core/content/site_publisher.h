@@ -3,7 +3,11 @@
 //   Programs/FileInfo_SITE.dat     the site catalogue
 //   Programs/<code>_enc.dat        every maker learning file found in resource/
 //   Programs/ENG_Quote_enc.dat     the quotation list
-//   Images/Veltara/GG/<nn>.jpg     the weekly photographs, when resource/GG has them
+//   index.html                     the front page (the version window's "Website")
+//   Images/Veltara/GG/<nn>.jpg     the weekly pictures: resource/GG's when the
+//                                  program folder has that folder, otherwise
+//                                  painted by us (with credits.html)
+//   Programs/Veltara_i.tar.gz      the release archive, when one is given
 // Any static web server (or a file:// address) can serve the result; the
 // trainer needs only Last-Modified and Content-Length on each path.
 #include <filesystem>
@@ -11,9 +15,12 @@
 #include <string_view>
 #include <vector>
 
+#include "files/version_check.h"
+
 namespace veltara::content {
 
 inline constexpr int kShippedReleaseNumber = 801;
+inline constexpr int kGalleryJpegQuality = 80;
 
 // What the catalogue says about one published learning file.
 struct PublishedFile {
@@ -38,6 +45,9 @@ bool DescribeLearningFile(const std::filesystem::path& file, std::string_view co
 std::string RenderSiteCatalogue(const std::vector<PublishedFile>& files, int releaseNumber,
                                 int quoteVersion);
 
+// The site's front page (index.html): the release and the published files.
+std::string RenderSiteIndex(const std::vector<PublishedFile>& files, int releaseNumber);
+
 struct PublishResult {
     std::vector<PublishedFile> files;
     std::vector<std::string> paths;  // server paths written, "/Programs/TT_enc.dat", ...
@@ -48,5 +58,14 @@ struct PublishResult {
 // quotation list is missing or unreadable.
 bool PublishSite(const std::filesystem::path& programFolder, const std::filesystem::path& siteFolder,
                  int releaseNumber, PublishResult& result, std::string& error);
+
+// The server path of the release archive that the version check offers.
+inline constexpr const char* kReleaseArchivePath = veltara::kReleaseServerPath;
+
+// Puts a release archive (a .tar.gz of the program folder) on the site as
+// Programs/Veltara_i.tar.gz, replaced atomically. Publish it before the
+// catalogue whose ReleaseNumber announces it.
+bool PublishReleaseArchive(const std::filesystem::path& archive, const std::filesystem::path& siteFolder,
+                           PublishResult& result, std::string& error);
 
 }  // namespace veltara::content
