@@ -530,8 +530,6 @@ void TMainForm::buildMenus() {
     // the client area never jumps: the text height and the items' padding.
     bar->setFixedHeight(QFontMetrics(bar->font()).height() + 10);
 
-        actions_.value(QLatin1String(name))->setEnabled(false);
-
     HideMenus();
 }
 
