@@ -241,6 +241,16 @@ protected:
         if (!dir.isEmpty()) w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
     }
 
+    // Runs `look` on the modal window of that name once it is up.
+    static void whenModal(const char* name, std::function<void(QWidget*)> look) {
+        QTimer::singleShot(0, [name, look] {
+            QTimer::singleShot(50, [name, look] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (modal && modal->objectName() == QLatin1String(name)) look(modal);
+            });
+        });
+    }
+
     void open() {
         paths_ = paths();
         form_ = std::make_unique<TMainForm>(services_, paths_);
@@ -530,18 +540,13 @@ TEST_F(StudyWindowTest, NothingToAskShowsTheForecastWindowAndItsReminderEntry) {
         writeRecords("TT", kAnimals, 0, stage2DueInFourDays);
         QString caption, next, reminderText;
         bool sawWindow = false;
-        QTimer::singleShot(0, [&] {
-            // Runs once the modal window is up.
-            QTimer::singleShot(50, [&] {
-                QWidget* modal = QApplication::activeModalWidget();
-                if (!modal || modal->objectName() != QLatin1String("NoWordForm")) return;
-                sawWindow = true;
-                caption = modal->windowTitle();
-                if (auto* l = modal->findChild<QLabel*>("sLabel_next")) next = l->text();
-                if (auto* b = modal->findChild<QCheckBox*>("sCheckBox_popup")) reminderText = b->text();
-                snapshot(modal, "no_questions");
-                modal->findChild<QPushButton*>("sButton_end")->click();
-            });
+        whenModal("NoWordForm", [&](QWidget* modal) {
+            sawWindow = true;
+            caption = modal->windowTitle();
+            if (auto* l = modal->findChild<QLabel*>("sLabel_next")) next = l->text();
+            if (auto* b = modal->findChild<QCheckBox*>("sCheckBox_popup")) reminderText = b->text();
+            snapshot(modal, "no_questions");
+            modal->findChild<QPushButton*>("sButton_end")->click();
         });
         open();
         for (int i = 0; i < 50 && !finished_; ++i) {
@@ -642,15 +647,11 @@ TEST_F(StudyWindowTest, UncheckingTheReminderKeepsTheEntryWhileAnotherFileHasOne
     addFile("TT", "動物", kAnimals, 1, 5, 1);
     writeRecords("TT", kAnimals, 0, stage2DueInFourDays);
     bool sawWindow = false;
-    QTimer::singleShot(0, [&] {
-        QTimer::singleShot(50, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal->objectName() != QLatin1String("NoWordForm")) return;
-            sawWindow = true;
-            auto* box = modal->findChild<QCheckBox*>("sCheckBox_popup");
-            if (box->isChecked()) box->click();
-            modal->findChild<QPushButton*>("sButton_end")->click();
-        });
+    whenModal("NoWordForm", [&](QWidget* modal) {
+        sawWindow = true;
+        auto* box = modal->findChild<QCheckBox*>("sCheckBox_popup");
+        if (box->isChecked()) box->click();
+        modal->findChild<QPushButton*>("sButton_end")->click();
     });
     open();
     for (int i = 0; i < 50 && !finished_; ++i) tick();
@@ -708,6 +709,8 @@ TEST_F(StudyWindowTest, StatusWindowOpensFromTheMenuTheSymbolAndAtTheEndOfTheFil
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[2], QStringLiteral("+++ 動物 +++ | ・学習問数（今回）：　1　問 | 終了"));
     EXPECT_TRUE(finished_);
+}
+
 // The file manager is no longer skipped: it opens before the first file while
 // its switch is on, "学習開始" goes on to study, "終了" ends the program, and
 // the menu opens it again with "ＯＫ".
