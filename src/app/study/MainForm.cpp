@@ -1523,7 +1523,7 @@ void TMainForm::openPreferences() {
 // --- Position -------------------------------------------------------------------
 
 void TMainForm::restorePosition() {
-    const FormPositions saved = ReadFormPositions(paths_.Data);
+    const FormPositions saved = ReadFormPositions(paths_.Data, services_.dialogs);
     etymologyTop_ = saved.etymologyTop.value_or(0);
     etymologyLeft_ = saved.etymologyLeft.value_or(0);
     if (saved.studyTop && saved.studyLeft) {
