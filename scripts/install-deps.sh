@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-translations-l10n
   fonts-noto-cjk fonts-dejavu-core
   libespeak-ng-dev espeak-ng espeak-ng-data
-  libfreexl-dev libcurl4-openssl-dev
+  libfreexl-dev libcurl4-openssl-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth sox python3
   trayer xdotool dbus-daemon libglib2.0-bin

@@ -26,6 +26,10 @@ const char* const kLegendTokens[] = {
 
 }  // namespace
 
+std::vector<std::string> THanreiForm::legendTokens() {
+    return std::vector<std::string>(std::begin(kLegendTokens), std::end(kLegendTokens));
+}
+
 QImage THanreiForm::legendPicture() {
     QImage img(kPictureWidth, kPictureHeight, QImage::Format_ARGB32_Premultiplied);
     img.fill(QColor("#DADADA"));

@@ -4,6 +4,8 @@
 // a pronunciation picture; a click on the picture or Escape closes it.
 #include <QDialog>
 #include <QImage>
+#include <string>
+#include <vector>
 
 class QLabel;
 
@@ -17,6 +19,8 @@ public:
     explicit THanreiForm(QWidget* parent = nullptr, SoundOutput* sound = nullptr);
     // The legend picture (530 x 456), drawn from the glyph table.
     static QImage legendPicture();
+    // The tokens the legend explains (accent marks are explained once for all vowels).
+    static std::vector<std::string> legendTokens();
     QLabel* picture() const { return Image_PROhanrei; }
 
 protected:

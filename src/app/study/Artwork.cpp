@@ -10,6 +10,11 @@
 #include <cmath>
 #include <vector>
 
+#include "content/gallery_art.h"
+#include "info/weekly_gallery.h"
+#include "study/Skins.h"
+#include "study/learning_panel.h"
+
 namespace veltara::app {
 
 namespace {
@@ -309,96 +314,16 @@ QPixmap drawOption(int index) {
     return pm;
 }
 
-// A small painting for each week: sky, hills and a seasonal accent, seeded by the week.
+// The picture of the week: the gallery's own painting of that week, made
+// small, so the large picture behind the click is the same scene.
 QPixmap drawWeekly(int week) {
-    QPixmap pm(120, 90);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QRandomGenerator rng(quint32(week * 7919 + 17));
-    const double season = (week - 1) / 52.0;  // 0 = early January
-    const double warmth = 0.5 - 0.5 * std::cos(2 * M_PI * (season - 0.05));  // 0 winter .. 1 summer
-    const bool evening = week % 3 == 0;
-    const bool night = week % 7 == 0;
-    QLinearGradient sky(0, 0, 0, 60);
-    if (night) {
-        sky.setColorAt(0, QColor(14, 20, 52));
-        sky.setColorAt(1, QColor(48, 56, 100));
-    } else if (evening) {
-        sky.setColorAt(0, QColor(80, 90, 150));
-        sky.setColorAt(1, QColor(240, 160, 110));
-    } else {
-        sky.setColorAt(0, QColor::fromHsv(205 + int(10 * warmth), 110 + int(50 * warmth), 230));
-        sky.setColorAt(1, QColor::fromHsv(195, 40, 250));
-    }
-    p.fillRect(pm.rect(), sky);
-    if (night) {
-        p.setPen(Qt::NoPen);
-        for (int i = 0; i < 40; ++i) {
-            p.setBrush(QColor(255, 255, 230, 120 + rng.bounded(135)));
-            double r = 0.4 + rng.bounded(10) / 10.0;
-            p.drawEllipse(QPointF(rng.bounded(120), rng.bounded(50)), r, r);
-        }
-        p.setBrush(QColor(250, 244, 210));
-        p.drawEllipse(QPointF(90 - (week % 5) * 12, 16), 7, 7);
-    } else {
-        QColor sun = evening ? QColor(255, 200, 120) : QColor(255, 246, 200);
-        QRadialGradient g(QPointF(20 + (week * 13) % 80, 18 + (evening ? 20 : 0)), 16);
-        g.setColorAt(0, sun);
-        g.setColorAt(1, QColor(sun.red(), sun.green(), sun.blue(), 0));
-        p.setPen(Qt::NoPen);
-        p.setBrush(g);
-        p.drawEllipse(g.center(), 16, 16);
-    }
-    // Hills: three layers, greener in summer, snowy in winter, golden in autumn.
-    const bool autumn = season > 0.72 && season < 0.9;
-    for (int layer = 0; layer < 3; ++layer) {
-        QColor c;
-        if (warmth < 0.18)
-            c = QColor::fromHsv(210, 15 + layer * 10, 235 - layer * 25);
-        else if (autumn)
-            c = QColor::fromHsv(30 + layer * 6, 150 + layer * 25, 200 - layer * 35);
-        else
-            c = QColor::fromHsv(90 + int(20 * warmth) + layer * 10, 90 + int(80 * warmth), 190 - layer * 35);
-        if (night) c = c.darker(220);
-        QPainterPath hill;
-        double base = 44 + layer * 14;
-        hill.moveTo(0, 90);
-        hill.lineTo(0, base);
-        double phase = rng.bounded(100) / 15.0;
-        for (int x = 0; x <= 120; x += 4)
-            hill.lineTo(x, base - 8 * std::sin(x / (18.0 + layer * 6) + phase) - 4 * std::sin(x / 7.0 + phase * 2));
-        hill.lineTo(120, 90);
-        hill.closeSubpath();
-        p.fillPath(hill, c);
-    }
-    // A seasonal accent: blossoms in spring, a tree in summer, leaves in autumn, snow in winter.
-    p.setPen(Qt::NoPen);
-    if (season > 0.18 && season < 0.36) {
-        for (int i = 0; i < 30; ++i) {
-            p.setBrush(QColor(250, 190 + rng.bounded(40), 210, 220));
-            p.drawEllipse(QPointF(rng.bounded(120), 40 + rng.bounded(50)), 1.6, 1.6);
-        }
-    } else if (warmth > 0.7 && !autumn) {
-        double tx = 20 + (week * 17) % 80;
-        p.setBrush(QColor(90, 60, 40));
-        p.drawRect(QRectF(tx - 1.5, 52, 3, 14));
-        p.setBrush(night ? QColor(20, 50, 30) : QColor(40, 120, 60));
-        p.drawEllipse(QPointF(tx, 48), 9, 8);
-    } else if (autumn) {
-        for (int i = 0; i < 24; ++i) {
-            p.setBrush(QColor(220, 100 + rng.bounded(80), 40, 220));
-            p.drawEllipse(QPointF(rng.bounded(120), rng.bounded(90)), 1.8, 1.2);
-        }
-    } else if (warmth < 0.18) {
-        for (int i = 0; i < 40; ++i) {
-            p.setBrush(QColor(255, 255, 255, 200));
-            p.drawEllipse(QPointF(rng.bounded(120), rng.bounded(90)), 1.1, 1.1);
-        }
-    }
-    p.setPen(QPen(QColor(255, 255, 255, 90), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(0.5, 0.5, 119, 89));
-    return pm;
+    const GalleryEntry entry = GalleryEntryOf(week);
+    // Painted at a quarter of its size and cut to 4:3 around its middle.
+    const int w = entry.width / 4, h = entry.height / 4;
+    const std::vector<uint8_t> rgb = content::RenderGalleryPicture(week, w, h);
+    const QImage image(rgb.data(), w, h, w * 3, QImage::Format_RGB888);
+    const QImage small = image.scaled(120, 90, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return QPixmap::fromImage(small.copy((small.width() - 120) / 2, (small.height() - 90) / 2, 120, 90));
 }
 
 // The title screen: a night sky with a faint star field and the Big Dipper.
@@ -478,6 +403,31 @@ QPixmap Artwork::picture(const QString& name) {
     }
     if (pm.isNull()) pm = draw(name);
     cache().insert(name, pm);
+    return pm;
+}
+
+QPixmap Artwork::curvePicture(const ForgettingCurveModel& curve, const QString& suffix, bool withLines,
+                              const QPixmap& fallback) {
+    const QString name =
+        QString::fromStdString(curve.background.empty() ? std::string("Stage1") : curve.background) + suffix;
+    QPixmap pm = picture(name);
+    if (pm.isNull()) pm = fallback;
+    pm = pm.copy();
+    if (withLines && curve.background != "Stage3") {
+        QPainter p(&pm);
+        for (const CurveLine& l : curve.lines) {
+            p.setPen(QPen(Skins::fromWindowsColour(unsigned(l.colour)), 1));
+            p.drawLine(l.x1, l.y1, l.x2, l.y2);
+        }
+        if (curve.hasMarker) {
+            QFont f;
+            f.setPixelSize(12);
+            p.setFont(f);
+            p.setPen(Skins::fromWindowsColour(unsigned(curve.markerColour)));
+            p.drawText(QPoint(curve.markerX, curve.markerY + QFontMetrics(f).ascent()), QStringLiteral("▼"));
+        }
+        p.fillRect(QRect(QPoint(771, 50), QPoint(782, 147)), Qt::white);
+    }
     return pm;
 }
 

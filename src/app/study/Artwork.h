@@ -7,6 +7,10 @@
 #include <QPixmap>
 #include <QString>
 
+namespace veltara {
+struct ForgettingCurveModel;
+}
+
 namespace veltara::app {
 
 class Artwork {
@@ -21,6 +25,10 @@ public:
     static QPixmap optionImage(int index);
     // The program icon at several sizes.
     static QIcon programIcon();
+    // A forgetting curve of the core on its background (stage picture + the
+    // skin's suffix; fallback when that picture is missing).
+    static QPixmap curvePicture(const ForgettingCurveModel& curve, const QString& suffix, bool withLines,
+                                const QPixmap& fallback = {});
 
 private:
     static QPixmap draw(const QString& name);

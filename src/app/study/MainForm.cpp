@@ -32,6 +32,8 @@
 #include "study/NoWordForm.h"
 #include "study/NoticeForm.h"
 #include "study/SelectionForm.h"
+#include "help/InfoMenu.h"
+#include "info/weekly_gallery.h"
 #include "speech/HanreiForm.h"
 #include "speech/PronunciationPainter.h"
 #include "speech/speech_form.h"
@@ -86,13 +88,7 @@ QFont titleFont(int px) {
 
 }  // namespace
 
-int TMainForm::WeekOfYear(const Date& today) {
-    // Days back to a 1 January (a whole year on 1 January itself), / 7 + 1, at most 52.
-    const int64_t serial = DateToSerial(today);
-    int64_t days = serial - DateToSerial(Date{today.year, 1, 1});
-    if (days == 0) days = serial - DateToSerial(Date{today.year - 1, 1, 1});
-    return int(std::min<int64_t>(days / 7 + 1, 52));
-}
+int TMainForm::WeekOfYear(const Date& today) { return GalleryWeekNumber(today); }
 
 QSize TMainForm::windowSizeFor(int screenHeight) { return QSize(1024, screenHeight <= 768 ? 734 : 768); }
 
@@ -114,6 +110,8 @@ TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* pa
     hanreiForm_ = new THanreiForm(this, services_.sound);
     selectionForm_ = new TSelectionForm(services_, this);
     selectionForm_->setSpeaker([this](const std::string& text, int flag) { speakTreeEntry(text, flag); });
+    infoMenu_ = new InfoMenu(this, services_, paths_, [this] { return session_.get(); }, [this] { return skinName_; });
+    infoMenu_->connectMenu([this](const QString& name) { return menuAction(name); });
     // The autostart entry stays while another file still asks for a reminder.
     noWordForm_->setOtherRemindersQuery([this] {
         if (!session_) return false;
@@ -520,9 +518,7 @@ void TMainForm::buildMenus() {
 
     // Windows built elsewhere are not part of this program yet: their items stay
     // visible but disabled instead of opening a stand-in.
-    for (const char* name : {"smFileManager", "smUserFile", "smStatus", "smPreferences", "smKey", "smTokushuRule",
-                             "smJukugoRule", "smFAQ", "smZurire", "smWords", "smVeltara", "smVersion",
-                             "smVersionCheck"})
+    for (const char* name : {"smFileManager", "smUserFile", "smStatus", "smPreferences", "smZurire", "smVersionCheck"})
         actions_.value(QLatin1String(name))->setEnabled(false);
 
     HideMenus();
@@ -854,6 +850,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         if (w == sLabel_Hasei) {
             session_->tickerClicked();
             afterSessionCall();
+            return true;
+        }
+        if (w == Image_GWG) {
+            infoMenu_->openGallery();
             return true;
         }
         if (w == sLabelFX_Status) {
@@ -1188,26 +1188,8 @@ void TMainForm::setTicker(const std::string& text, int fontHeight) {
 
 void TMainForm::paintCurve(const ForgettingCurveModel& curve, bool withLines) {
     const SkinInfo* skin = Skins::find(skinName_);
-    const QString name = qs(curve.background.empty() ? std::string("Stage1") : curve.background) +
-                         QLatin1String(skin ? skin->curveSuffix : "_A");
-    QPixmap pm = Artwork::picture(name);
-    if (pm.isNull()) pm = Image_FC1->pixmap();
-    pm = pm.copy();
-    if (withLines && curve.background != "Stage3") {
-        QPainter p(&pm);
-        for (const CurveLine& l : curve.lines) {
-            p.setPen(QPen(Skins::fromWindowsColour(unsigned(l.colour)), 1));
-            p.drawLine(l.x1, l.y1, l.x2, l.y2);
-        }
-        if (curve.hasMarker) {
-            QFont f = pixelFont(12);
-            p.setFont(f);
-            p.setPen(Skins::fromWindowsColour(unsigned(curve.markerColour)));
-            p.drawText(QPoint(curve.markerX, curve.markerY + QFontMetrics(f).ascent()), QStringLiteral("▼"));
-        }
-        p.fillRect(QRect(QPoint(771, 50), QPoint(782, 147)), Qt::white);
-    }
-    Image_FC->setPixmap(pm);
+    Image_FC->setPixmap(Artwork::curvePicture(curve, QLatin1String(skin ? skin->curveSuffix : "_A"), withLines,
+                                              Image_FC1->pixmap()));
 }
 
 void TMainForm::showLearningPanel(const LearningPanelModel& m) {

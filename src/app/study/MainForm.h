@@ -38,6 +38,7 @@ struct StudyKey;
 
 namespace veltara::app {
 
+class InfoMenu;
 class TNoticeForm;
 class TNoWordForm;
 class TSelectionForm;
@@ -127,6 +128,7 @@ public:
     TNoticeForm* noticeForm() const { return noticeForm_; }
     TNoWordForm* noWordForm() const { return noWordForm_; }
     TSelectionForm* selectionForm() const { return selectionForm_; }
+    InfoMenu* infoMenu() const { return infoMenu_; }
 
 signals:
     // The study loop has ended (ExitProgram): the program quits.
@@ -197,6 +199,7 @@ private:
     TNoticeForm* noticeForm_ = nullptr;
     TNoWordForm* noWordForm_ = nullptr;
     TSelectionForm* selectionForm_ = nullptr;
+    InfoMenu* infoMenu_ = nullptr;
     QString skinName_;
     ColourShift shift_;
     bool playSkinSound_ = false;

@@ -2,6 +2,9 @@
 
 #include <set>
 
+#include "content/gallery_art.h"
+#include "info/version_labels.h"
+#include "info/weekly_gallery.h"
 #include "store/file_codes.h"
 #include "store/text_codec.h"
 #include "util/text_file.h"
@@ -104,6 +107,22 @@ std::string RenderSiteCatalogue(const std::vector<PublishedFile>& files, int rel
     return text;
 }
 
+std::string RenderSiteIndex(const std::vector<PublishedFile>& files, int releaseNumber) {
+    const std::string release = VersionNumberText(releaseNumber);
+    std::string html =
+        "<!DOCTYPE html>\n<html lang=\"ja\"><head><meta charset=\"utf-8\"><title>Veltara</title></head>\n<body>\n"
+        "<h1>Veltara</h1>\n"
+        "<p>英語・イタリア語の語彙を、忘却曲線にもとづく三つのステージで学習するプログラムです。</p>\n"
+        "<p>Release " + release + "</p>\n<h2>学習ファイル</h2>\n<table>\n"
+        "<tr><th>Code</th><th>Title</th><th>Version</th><th>Words</th></tr>\n";
+    for (const PublishedFile& f : files)
+        html += "<tr><td>" + f.code + "</td><td>" + f.title + "</td><td>" + std::to_string(f.version) + "</td><td>" +
+                std::to_string(f.tangoTotal) + "</td></tr>\n";
+    html += "</table>\n<p><a href=\"Images/Veltara/GG/credits.html\">Orsolan's weekly gallery</a></p>\n"
+            "</body></html>\n";
+    return html;
+}
+
 bool PublishSite(const fs::path& programFolder, const fs::path& siteFolder, int releaseNumber,
                  PublishResult& result, std::string& error) {
     result = PublishResult{};
@@ -137,16 +156,26 @@ bool PublishSite(const fs::path& programFolder, const fs::path& siteFolder, int 
         copyFile(quotes, programs / quotes.filename());
         result.paths.push_back("/Programs/ENG_Quote_enc.dat");
 
-        // The weekly photographs, 01 to 52, when the program folder has them.
-        for (int week = 1; week <= 52; ++week) {
-            const std::string name = (week < 10 ? "0" : "") + std::to_string(week) + ".jpg";
-            const fs::path photo = resource / "GG" / name;
-            if (!fs::exists(photo)) continue;
-            const fs::path target = siteFolder / "Images" / "Veltara" / "GG" / name;
-            fs::create_directories(target.parent_path());
-            copyFile(photo, target);
-            result.paths.push_back("/Images/Veltara/GG/" + name);
+        // The weekly pictures, 01 to 52: an artist's own in resource/GG when
+        // the program folder has that folder, otherwise the ones we paint.
+        const fs::path gallery = siteFolder / "Images" / "Veltara" / "GG";
+        if (fs::is_directory(resource / "GG")) {
+            for (int week = 1; week <= kGalleryWeeks; ++week) {
+                const std::string path = GalleryPicturePath(week);
+                const fs::path photo = resource / "GG" / path.substr(path.rfind('/') + 1);
+                if (!fs::exists(photo)) continue;
+                fs::create_directories(gallery);
+                copyFile(photo, gallery / photo.filename());
+                result.paths.push_back(path);
+            }
+        } else {
+            if (!WriteGallery(gallery, kGalleryJpegQuality, error)) return false;
+            for (int week = 1; week <= kGalleryWeeks; ++week) result.paths.push_back(GalleryPicturePath(week));
+            result.paths.push_back(kGalleryCreditsPage);
         }
+
+        WriteFileAtomic(siteFolder / "index.html", RenderSiteIndex(result.files, releaseNumber));
+        result.paths.push_back("/index.html");
 
         // The catalogue last, so that a site never lists a file it lacks.
         WriteFileAtomic(programs / "FileInfo_SITE.dat",

@@ -3,7 +3,10 @@
 //   Programs/FileInfo_SITE.dat     the site catalogue
 //   Programs/<code>_enc.dat        every maker learning file found in resource/
 //   Programs/ENG_Quote_enc.dat     the quotation list
-//   Images/Veltara/GG/<nn>.jpg     the weekly photographs, when resource/GG has them
+//   index.html                     the front page (the version window's "Website")
+//   Images/Veltara/GG/<nn>.jpg     the weekly pictures: resource/GG's when the
+//                                  program folder has that folder, otherwise
+//                                  painted by us (with credits.html)
 // Any static web server (or a file:// address) can serve the result; the
 // trainer needs only Last-Modified and Content-Length on each path.
 #include <filesystem>
@@ -14,6 +17,7 @@
 namespace veltara::content {
 
 inline constexpr int kShippedReleaseNumber = 801;
+inline constexpr int kGalleryJpegQuality = 80;
 
 // What the catalogue says about one published learning file.
 struct PublishedFile {
@@ -37,6 +41,9 @@ bool DescribeLearningFile(const std::filesystem::path& file, std::string_view co
 // without a file are listed with version 0.
 std::string RenderSiteCatalogue(const std::vector<PublishedFile>& files, int releaseNumber,
                                 int quoteVersion);
+
+// The site's front page (index.html): the release and the published files.
+std::string RenderSiteIndex(const std::vector<PublishedFile>& files, int releaseNumber);
 
 struct PublishResult {
     std::vector<PublishedFile> files;

@@ -3,6 +3,7 @@
 // a test says so; message boxes are answered by a script.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -654,6 +655,86 @@ TEST_F(StudyWindowTest, UncheckingTheReminderKeepsTheEntryWhileAnotherFileHasOne
     qunsetenv("XDG_CONFIG_HOME");
     ASSERT_TRUE(sawWindow);
     EXPECT_TRUE(QFile::exists(entryPath));
+}
+
+// Every item of the information menu opens its window, with what the open
+// file makes of it; the picture of the week opens the gallery.
+TEST_F(StudyWindowTest, InformationMenuItemsAndThePictureOfTheWeekOpenTheirWindows) {
+    addFile("TT", "動物", kAnimals, 1, 2, 0);
+    open();
+    const struct {
+        const char* item;
+        const char* window;
+        QString shown;  // the title, or for the version window its version line
+    } rows[] = {
+        {"smKey", "InfoForm", QStringLiteral("＋＋ キー操作について ＋＋")},
+        {"smTokushuRule", "InfoForm", QStringLiteral("＋＋ 記号付きの文字の入力規則 ＋＋")},
+        {"smJukugoRule", "InfoForm", QStringLiteral("＋＋ 熟語版の入力規則 ＋＋")},
+        {"smFAQ", "InfoForm", QStringLiteral("＋＋ FAQ ＋＋")},
+        {"smWords", "InfoForm", QStringLiteral("＋＋ 収録語彙について ＋＋")},
+        {"smVeltara", "AboutVeltaraForm", QString()},
+        {"smVersion", "AboutForm", QStringLiteral("program version 8.01 / file version 2.01 / 動物")},
+    };
+    for (const auto& r : rows) {
+        QAction* a = form_->menuAction(QLatin1String(r.item));
+        ASSERT_NE(a, nullptr) << r.item;
+        // The typing-rule items are hidden for a word file (a hidden action is
+        // also disabled); shown, they open their pages like the others.
+        if (!a->isVisible()) a->setVisible(true);
+        EXPECT_TRUE(a->isEnabled()) << r.item;
+        QString seen, shown, words;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            seen = modal->objectName();
+            if (auto* l = modal->findChild<QLabel*>(QStringLiteral("sLabel_title"))) shown = l->text();
+            if (auto* v = modal->findChild<QLabel*>(QStringLiteral("sLabel_version")))
+                shown = v->text() + " / " + modal->findChild<QLabel*>(QStringLiteral("sLabel_version_file"))->text() +
+                        " / " + modal->findChild<QLabel*>(QStringLiteral("sLabel_Title"))->text();
+            if (auto* box = modal->findChild<QWidget*>(QStringLiteral("sRichEdit_TT")); box && box->isVisible())
+                words = box->property("plainText").toString();
+            snapshot(modal, (std::string("menu_") + r.item).c_str());
+            modal->close();
+        });
+        const int buttons = sound_.count("BUTTON");
+        a->trigger();
+        EXPECT_EQ(seen, QLatin1String(r.window)) << r.item;
+        EXPECT_EQ(shown, r.shown) << r.item;
+        EXPECT_EQ(sound_.count("BUTTON"), buttons + 1) << r.item;
+        if (std::string(r.item) == "smWords") {
+            EXPECT_TRUE(words.contains(QStringLiteral("収録数：　%1 語").arg(kAnimals.size()))) << words.toStdString();
+        }
+    }
+
+    // The version window takes the skin's colours for the product name.
+    form_->menuAction(QStringLiteral("smHephaestus"))->trigger();
+    QString productStyle;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            productStyle = modal->findChild<QLabel*>(QStringLiteral("sLabel_Product"))->styleSheet();
+            snapshot(modal, "menu_smVersion_Hephaestus");
+            modal->close();
+        }
+    });
+    form_->menuAction(QStringLiteral("smVersion"))->trigger();
+    EXPECT_TRUE(productStyle.contains(QStringLiteral("#c6c6c6"))) << productStyle.toStdString();
+
+    form_->ShowWeeklyPicture(2);
+    snapshot(form_.get(), "picture_of_the_week");
+    QString gallery;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            gallery = modal->objectName();
+            modal->close();
+        }
+    });
+    const int buttons = sound_.count("BUTTON");
+    auto* picture = form_->findChild<QLabel*>(QStringLiteral("Image_GWG"));
+    QMouseEvent click(QEvent::MouseButtonRelease, QPointF(5, 5), picture->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(picture, &click);
+    EXPECT_EQ(gallery, QStringLiteral("OrsolanForm"));
+    EXPECT_EQ(sound_.count("BUTTON"), buttons + 2) << "the click and the closing";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <set>
 
+#include "../python_server.h"
 #include "store/catalogue.h"
 #include "store/text_codec.h"
 #include "util/text_file.h"
@@ -54,7 +55,7 @@ TEST_F(SitePublisherTest, WritesTheCatalogueTheTrainerReads) {
     EXPECT_EQ(std::set<std::string>(result.paths.begin(), result.paths.end()),
               (std::set<std::string>{"/Programs/TT_enc.dat", "/Programs/IT_enc.dat",
                                      "/Programs/ENG_Quote_enc.dat", "/Programs/FileInfo_SITE.dat",
-                                     "/Images/Veltara/GG/05.jpg"}));
+                                     "/Images/Veltara/GG/05.jpg", "/index.html"}));
     // Files are served exactly as shipped.
     EXPECT_EQ(ReadFileBytes(root_ / "site/Programs/TT_enc.dat"),
               ReadFileBytes(root_ / "program/resource/TT_enc.dat"));
@@ -111,45 +112,15 @@ TEST_F(SitePublisherTest, BundledSiteMatchesTheShippedFiles) {
 
 // A static web server on 127.0.0.1 (python's http.server on a port the
 // system picks), started and stopped by the test.
-class LocalServer {
+class LocalServer : public veltara::testing::PythonServer {
 public:
-    explicit LocalServer(const fs::path& folder) {
-        int out[2];
-        if (pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], 1);
-            close(out[0]);
-            close(out[1]);
-            std::freopen("/dev/null", "w", stderr);
-            const std::string dir = folder.string();
-            // timeout bounds the server's life even if this test dies.
-            execlp("timeout", "timeout", "120", "python3", "-c",
-                   "import functools,http.server,sys\n"
-                   "h=functools.partial(http.server.SimpleHTTPRequestHandler,directory=sys.argv[1])\n"
-                   "s=http.server.ThreadingHTTPServer(('127.0.0.1',0),h)\n"
-                   "print(s.server_address[1],flush=True)\n"
-                   "s.serve_forever()\n",
-                   dir.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        // The server prints its port once it listens: no waiting by the clock.
-        FILE* f = fdopen(out[0], "r");
-        if (f && std::fscanf(f, "%d", &port_) != 1) port_ = 0;
-        if (f) std::fclose(f);
-    }
-    ~LocalServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    int port() const { return port_; }
-
-private:
-    pid_t pid_ = -1;
-    int port_ = 0;
+    explicit LocalServer(const fs::path& folder)
+        : PythonServer("import functools,http.server,sys\n"
+                       "h=functools.partial(http.server.SimpleHTTPRequestHandler,directory=sys.argv[1])\n"
+                       "s=http.server.ThreadingHTTPServer(('127.0.0.1',0),h)\n"
+                       "print(s.server_address[1],flush=True)\n"
+                       "s.serve_forever()\n",
+                       {folder.string()}) {}
 };
 
 struct Head {
