@@ -121,6 +121,33 @@ ConvertedSheet ConvertOtherUserSheet(const StorePaths& paths, int n, Spreadsheet
     return result;
 }
 
+SheetToEdit PrepareUserWordFileForEditing(const StorePaths& paths, int n, SpreadsheetProgram& program) {
+    SheetToEdit result;
+    result.file = UserWordFilePath(paths, n);
+    std::error_code ec;
+    if (fs::exists(result.file, ec)) {
+        result.ok = true;
+        return result;
+    }
+    if (!program.present()) {
+        result.message = kUserFileNeedsCalcMessage;
+        return result;
+    }
+    const ConvertedSheet converted = ConvertOtherUserSheet(paths, n, program);
+    if (!converted.source.empty() && !converted.ok) {
+        result.message = converted.source.filename().string() + " を " + result.file.filename().string() +
+                         " に変換できませんでした。\n" + converted.error;
+        return result;
+    }
+    std::string error;
+    if (converted.source.empty() && !CreateUserWordFile(paths, n, program, error)) {
+        result.message = result.file.filename().string() + " を作成できませんでした。\n" + error;
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
 bool ReadUserWordFile(const StorePaths& paths, int slot, WordTable& table, FirstLetterIndex& index,
                       const UserWordFileServices& services) {
     const int n = UserFileNumber(slot);

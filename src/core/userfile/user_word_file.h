@@ -71,6 +71,16 @@ struct ConvertedSheet {
 };
 ConvertedSheet ConvertOtherUserSheet(const StorePaths& paths, int n, SpreadsheetProgram& program);
 
+// "編集" of the file manager: the sheet to open for user file n, converted
+// from another format or created with the sample rows when missing. ok false
+// with message (shown to the learner) when there is none and none can be made.
+struct SheetToEdit {
+    bool ok = false;
+    std::filesystem::path file;
+    std::string message;
+};
+SheetToEdit PrepareUserWordFileForEditing(const StorePaths& paths, int n, SpreadsheetProgram& program);
+
 // Everything the user-file reader needs from around it.
 struct UserWordFileServices {
     std::shared_ptr<SpreadsheetProgram> program;

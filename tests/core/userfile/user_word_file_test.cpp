@@ -299,6 +299,40 @@ TEST_F(UserWordFileTest, OtherFormatsAreConvertedOnceAndKept) {
     }
 }
 
+TEST_F(UserWordFileTest, EditingMakesTheSheetFirstWhenItIsMissing) {
+    struct Case {
+        const char* why;
+        bool installed;
+        std::vector<std::string> present;
+        bool convertSucceeds;
+        bool ok;
+        size_t conversions;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"sheet there", false, {"User_2.xls"}, true, true, 0, ""},
+        {"no program", false, {}, true, false, 0, "ユーザーファイルの作成にはLibreOffice Calcのインストールが必要です"},
+        {"created", true, {}, true, true, 1, ""},
+        {"creation fails", true, {}, false, false, 1, "User_2.xls を作成できませんでした。\n変換に失敗"},
+        {"converted", true, {"User_2.xlsx"}, true, true, 1, ""},
+        {"conversion fails", true, {"User_2.csv"}, false, false, 1, "User_2.csv を User_2.xls に変換できませんでした。\n変換に失敗"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        fs::remove_all(paths_.DataPath("word_user"));
+        for (const auto& f : c.present) WriteBytes(paths_.DataPath("word_user") / f, "sheet");
+        program_->installed = c.installed;
+        program_->result = c.convertSucceeds ? Fixture("gap77.xls") : fs::path();
+        program_->calls.clear();
+        const SheetToEdit r = PrepareUserWordFileForEditing(paths_, 2, *program_);
+        EXPECT_EQ(r.ok, c.ok);
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(r.file, UserWordFilePath(paths_, 2));
+        EXPECT_EQ(fs::exists(r.file), c.ok);
+        EXPECT_EQ(program_->calls.size(), c.conversions);
+    }
+}
+
 // Damaged and foreign files give a message naming the file and load nothing.
 TEST_F(UserWordFileTest, DamagedSheetsGiveAMessageAndLoadNothing) {
     const std::string good = Bytes(Fixture("rules.xls"));
