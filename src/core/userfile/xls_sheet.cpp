@@ -1,8 +1,16 @@
 #include "userfile/xls_sheet.h"
 
 #include <freexl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 
 namespace veltara {
@@ -68,7 +76,7 @@ std::string CleanCellText(std::string_view text) {
     return out;
 }
 
-SheetReadResult ReadFirstWorksheet(const fs::path& file, const std::function<bool(const SheetRow& row)>& onRow) {
+static SheetReadResult ReadFirstWorksheetInProcess(const fs::path& file, const std::function<bool(const SheetRow& row)>& onRow) {
     SheetReadResult result;
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
@@ -111,6 +119,133 @@ SheetReadResult ReadFirstWorksheet(const fs::path& file, const std::function<boo
         if (!onRow(row)) break;
     }
     result.ok = true;
+    return result;
+}
+
+namespace {
+
+// The child's side of the pipe: 'R' and seven cells, each a 32-bit length and
+// its bytes; at the end 'E', ok, the row count and the error text.
+bool WriteAll(int fd, const void* data, size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool WriteText(int fd, const std::string& text) {
+    const uint32_t len = static_cast<uint32_t>(text.size());
+    return WriteAll(fd, &len, sizeof len) && WriteAll(fd, text.data(), text.size());
+}
+
+class PipeReader {
+public:
+    PipeReader(int fd, std::chrono::steady_clock::time_point deadline) : fd_(fd), deadline_(deadline) {}
+    bool read(void* data, size_t size) {
+        char* p = static_cast<char*>(data);
+        while (size > 0) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            pollfd pfd{fd_, POLLIN, 0};
+            const int r = ::poll(&pfd, 1, static_cast<int>(left.count()));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) return false;
+            const ssize_t n = ::read(fd_, p, size);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            p += n;
+            size -= static_cast<size_t>(n);
+        }
+        return true;
+    }
+    bool readText(std::string& text) {
+        uint32_t len = 0;
+        if (!read(&len, sizeof len) || len > (1u << 20)) return false;
+        text.resize(len);
+        return len == 0 || read(text.data(), len);
+    }
+
+private:
+    int fd_;
+    std::chrono::steady_clock::time_point deadline_;
+};
+
+constexpr auto kSheetTimeLimit = std::chrono::seconds(60);
+
+}  // namespace
+
+// libfreexl crashes on some damaged workbooks, so it runs in a child process
+// that sends the rows back; a crash or a hang there is a damaged file here.
+SheetReadResult ReadFirstWorksheet(const fs::path& file, const std::function<bool(const SheetRow& row)>& onRow) {
+    SheetReadResult result;
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        result.error = std::string("pipe: ") + std::strerror(errno);
+        return result;
+    }
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        result.error = std::string("fork: ") + std::strerror(errno);
+        return result;
+    }
+    if (pid == 0) {
+        ::close(fds[0]);
+        const int out = fds[1];
+        const SheetReadResult r = ReadFirstWorksheetInProcess(file, [out](const SheetRow& row) {
+            if (!WriteAll(out, "R", 1)) return false;
+            for (const auto& cell : row)
+                if (!WriteText(out, cell)) return false;
+            return true;
+        });
+        const char ok = r.ok ? 1 : 0;
+        const uint32_t rows = r.rows;
+        WriteAll(out, "E", 1) && WriteAll(out, &ok, 1) && WriteAll(out, &rows, sizeof rows) && WriteText(out, r.error);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    PipeReader in(fds[0], std::chrono::steady_clock::now() + kSheetTimeLimit);
+    bool complete = false, stopped = false;
+    SheetRow row;
+    char tag = 0;
+    while (!stopped && in.read(&tag, 1)) {
+        if (tag == 'R') {
+            bool whole = true;
+            for (auto& cell : row) whole = whole && in.readText(cell);
+            if (!whole) break;
+            if (!onRow(row)) stopped = true;
+        } else if (tag == 'E') {
+            char ok = 0;
+            uint32_t rows = 0;
+            if (in.read(&ok, 1) && in.read(&rows, sizeof rows) && in.readText(result.error)) {
+                result.ok = ok != 0;
+                result.rows = rows;
+                complete = true;
+            }
+            break;
+        } else {
+            break;
+        }
+    }
+    ::close(fds[0]);
+    if (!complete) ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (stopped) {
+        result.ok = true;
+        result.error.clear();
+    } else if (!complete) {
+        result.ok = false;
+        result.error = "ブックが壊れているか、読めない形式です";
+    }
     return result;
 }
 

@@ -27,7 +27,9 @@ struct SheetReadResult {
 
 // Calls onRow for rows 0, 1, 2 ... of the first worksheet in order, until the
 // rows end or onRow returns false. A missing, truncated or foreign file gives
-// ok = false and an error text; it never crashes.
+// ok = false and an error text. libfreexl runs in a forked child process (it
+// crashes on some damaged workbooks), under a time limit; a crash there is a
+// damaged file here.
 SheetReadResult ReadFirstWorksheet(const std::filesystem::path& file,
                                    const std::function<bool(const SheetRow& row)>& onRow);
 

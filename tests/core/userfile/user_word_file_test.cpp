@@ -342,6 +342,8 @@ TEST_F(UserWordFileTest, DamagedSheetsGiveAMessageAndLoadNothing) {
         {"first 512 bytes", good.substr(0, 512)},
         {"first half", good.substr(0, good.size() / 2)},
         {"zip (an .xlsx renamed)", std::string("PK\x03\x04", 4) + std::string(600, '\0')},
+        // One changed byte of rules.xls on which libfreexl itself crashes.
+        {"crashes libfreexl", Bytes(Fixture("crashes_freexl.xls"))},
     };
     for (const auto& [why, bytes] : cases) {
         SCOPED_TRACE(why);
