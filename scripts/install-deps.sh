@@ -12,7 +12,7 @@ PACKAGES=(
   libespeak-ng-dev espeak-ng espeak-ng-data
   libfreexl-dev libcurl4-openssl-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth sox python3
+  xvfb xauth sox python3 openssl
   trayer xdotool dbus-daemon libglib2.0-bin
   dict-freedict-eng-jpn dict-freedict-ita-jpn dict-freedict-ita-eng edict zlib1g-dev
 )

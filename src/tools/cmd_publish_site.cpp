@@ -8,7 +8,7 @@
 namespace {
 
 int run(const std::vector<std::string>& args) {
-    std::filesystem::path program, out;
+    std::filesystem::path program, out, archive;
     int release = veltara::content::kShippedReleaseNumber;
     for (size_t i = 0; i < args.size(); ++i) {
         const bool hasValue = i + 1 < args.size();
@@ -16,6 +16,8 @@ int run(const std::vector<std::string>& args) {
             program = args[++i];
         } else if (args[i] == "--out" && hasValue) {
             out = args[++i];
+        } else if (args[i] == "--archive" && hasValue) {
+            archive = args[++i];
         } else if (args[i] == "--release" && hasValue) {
             try {
                 release = std::stoi(args[++i]);
@@ -29,15 +31,21 @@ int run(const std::vector<std::string>& args) {
         }
     }
     if (program.empty() || out.empty()) {
-        std::cerr << "usage: veltara-tool publish-site --program DIR --out SITE [--release N]\n";
+        std::cerr << "usage: veltara-tool publish-site --program DIR --out SITE [--release N] [--archive FILE]\n";
         return 2;
     }
-    veltara::content::PublishResult result;
+    veltara::content::PublishResult archiveResult, result;
     std::string error;
+    // The archive first: the catalogue written next announces its release.
+    if (!archive.empty() && !veltara::content::PublishReleaseArchive(archive, out, archiveResult, error)) {
+        std::cerr << "publish-site: " << error << "\n";
+        return 1;
+    }
     if (!veltara::content::PublishSite(program, out, release, result, error)) {
         std::cerr << "publish-site: " << error << "\n";
         return 1;
     }
+    result.paths.insert(result.paths.begin(), archiveResult.paths.begin(), archiveResult.paths.end());
     for (const auto& f : result.files)
         std::cout << f.code << " version " << f.version << ": " << f.title << ", " << f.tangoTotal
                   << " words, " << f.dbTangoTotal << " entries\n";
@@ -47,8 +55,9 @@ int run(const std::vector<std::string>& args) {
 
 const veltara::tool::ToolCommandRegistrar registrar(
     "publish-site",
-    "publish-site --program DIR --out SITE [--release N]  lay out the static distribution site "
-    "(Programs/FileInfo_SITE.dat, learning files, quotation list, Images/Veltara/GG)",
+    "publish-site --program DIR --out SITE [--release N] [--archive FILE]  lay out the static distribution "
+    "site (Programs/FileInfo_SITE.dat, learning files, quotation list, Images/Veltara/GG, the release archive "
+    "as Programs/Veltara_i.tar.gz)",
     run);
 
 }  // namespace

@@ -23,7 +23,11 @@ const char* const kMissingPackagesMessage =
     "sudo apt-get install libespeak-ng1 espeak-ng-data";
 
 TDownloadAgentForm::TDownloadAgentForm(const QString& programFolder, Dialogs& dialogs, QWidget* parent)
-    : QDialog(parent), programFolder_(programFolder), dialogs_(dialogs), check_(componentsPresent) {
+    : QDialog(parent),
+      programFolder_(programFolder),
+      dialogs_(dialogs),
+      check_(componentsPresent),
+      runCommand_(runCommand) {
     setObjectName("DownloadAgentForm");
     setWindowTitle(QString::fromUtf8("発音機能のインストール"));
     auto* layout = new QVBoxLayout(this);
@@ -45,6 +49,11 @@ TDownloadAgentForm::TDownloadAgentForm(const QString& programFolder, Dialogs& di
         sGauge[i]->setRange(0, 100);
         layout->addWidget(sGauge[i]);
     }
+    sLabel_command = label("");
+    sLabel_command->setObjectName("sLabel_command");
+    sLabel_command->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    sLabel_command->setWordWrap(true);
+    sLabel_command->hide();
     describeInstallers();
     auto* buttons = new QHBoxLayout;
     sButton_start = new QPushButton(QString::fromUtf8("インストール開始"), this);
@@ -81,6 +90,16 @@ QStringList TDownloadAgentForm::installers() const {
 }
 
 void TDownloadAgentForm::describeInstallers() {
+    if (!command_.isEmpty()) {
+        // Voices added from the preferences: one step, the packages' command.
+        sLabel_intro->setText(QString::fromUtf8("音声を追加するため、次のパッケージをインストールします。"));
+        sLabel_part[0]->setText(QStringLiteral("(a) ") + command_.mid(3).join(QLatin1Char(' ')));
+        for (int i = 0; i < 4; ++i) {
+            sLabel_part[i]->setVisible(i == 0);
+            sGauge[i]->setVisible(i == 0);
+        }
+        return;
+    }
     const QStringList list = installers();
     if (list.isEmpty()) {
         sLabel_intro->setText(QString::fromUtf8(
@@ -108,10 +127,54 @@ void TDownloadAgentForm::showEvent(QShowEvent* e) {
     sButton_start->setEnabled(true);
     sButton_cancel->setEnabled(true);
     sButton_fin->hide();
+    // Packages the learner installs by hand: nothing to start here.
+    if (!command_.isEmpty() && !sButton_start->isVisibleTo(this)) sButton_fin->show();
     QDialog::showEvent(e);
 }
 
+void TDownloadAgentForm::offerPackages(const std::vector<std::string>& command) {
+    command_.clear();
+    for (const auto& part : command) command_ << QString::fromStdString(part);
+    const bool canRun = !command_.isEmpty() && command_.front() == QLatin1String("pkexec");
+    sLabel_command->setText(QString::fromUtf8(canRun ? "次のコマンドで音声データをインストールします：\n\n"
+                                                     : "端末で次のコマンドを実行してください：\n\n") +
+                            commandText());
+    sLabel_command->show();
+    sButton_start->setVisible(canRun);
+    // Wide enough for the command on one line.
+    setMinimumWidth(qMax(460, sLabel_command->fontMetrics().horizontalAdvance(commandText()) + 40));
+    describeInstallers();
+}
+
+QString TDownloadAgentForm::commandText() const { return command_.join(QLatin1Char(' ')); }
+
+int TDownloadAgentForm::runCommand(const QStringList& command) {
+    if (command.isEmpty()) return -1;
+    QProcess process;
+    process.setProgram(command.front());
+    process.setArguments(command.mid(1));
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) loop.quit();
+    });
+    process.start();
+    if (process.state() != QProcess::NotRunning) loop.exec();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
 void TDownloadAgentForm::sButton_startClick() {
+    if (!command_.isEmpty()) {
+        sButton_start->hide();
+        sButton_cancel->hide();
+        for (auto* g : sGauge) g->setValue(0);
+        const int code = runCommand_(command_);
+        for (auto* g : sGauge) g->setValue(100);
+        sLabel_command->setText(sLabel_command->text() + QString::fromUtf8(code == 0 ? "\n\nインストールが完了しました。"
+                                                                                    : "\n\nインストールできませんでした。"));
+        sButton_fin->show();
+        return;
+    }
     sButton_start->hide();
     sButton_start->setEnabled(false);
     sButton_cancel->hide();
@@ -149,12 +212,20 @@ bool TDownloadAgentForm::removeInstallerFolder() {
 }
 
 void TDownloadAgentForm::sButton_finClick() {
+    if (!command_.isEmpty()) {
+        accept();
+        return;
+    }
     if (!removeInstallerFolder()) dialogs_.information("フォルダの削除に失敗しました。");
     hide();
     emit handedOver();
 }
 
 void TDownloadAgentForm::sButton_cancelClick() {
+    if (!command_.isEmpty()) {
+        reject();
+        return;
+    }
     hide();
     emit cancelled();
 }

@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <string>
+#include <vector>
 
 class QLabel;
 class QProgressBar;
@@ -35,6 +37,16 @@ public:
     // The check can be replaced (tests, other machines).
     void setComponentCheck(std::function<bool()> check) { check_ = std::move(check); }
 
+    // Adding voices from the preferences: the window shows the exact command
+    // that installs the packages (an argument list, never a shell line). With
+    // pkexec present "インストール開始" runs it (pkexec asks for the
+    // password); without, the learner types it. "完了" then just closes.
+    void offerPackages(const std::vector<std::string>& command);
+    QString commandText() const;
+    // How the command runs; returns the exit code (tests replace it).
+    void setCommandRunner(std::function<int(const QStringList&)> run) { runCommand_ = std::move(run); }
+    static int runCommand(const QStringList& command);
+
 signals:
     void handedOver();  // ExecuteMainProgram
     void cancelled();   // the program ends
@@ -53,6 +65,9 @@ private:
     QString programFolder_;
     Dialogs& dialogs_;
     std::function<bool()> check_;
+    std::function<int(const QStringList&)> runCommand_;
+    QStringList command_;  // package mode when not empty
+    QLabel* sLabel_command = nullptr;
     QLabel* sLabel_intro;
     QLabel* sLabel_part[4];
     QProgressBar* sGauge[4];

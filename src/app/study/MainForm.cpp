@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -29,11 +30,18 @@
 #include <QPainter>
 
 #include "study/Artwork.h"
+#include "files/FilesWindows.h"
 #include "study/NoWordForm.h"
 #include "study/NoticeForm.h"
 #include "study/SelectionForm.h"
+#include "progress/AboutZurireForm.h"
+#include "progress/StatusForm.h"
+#include "progress/star_map.h"
 #include "help/InfoMenu.h"
 #include "info/weekly_gallery.h"
+#include "preferences/PreferencesForm.h"
+#include "speech/DownloadAgentForm.h"
+#include "training/QRForm.h"
 #include "speech/HanreiForm.h"
 #include "speech/PronunciationPainter.h"
 #include "speech/speech_form.h"
@@ -108,8 +116,14 @@ TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* pa
     setSignal({"", "Signal_Start" + std::to_string(services_.random->below(4) + 1), -14});
     noticeForm_ = new TNoticeForm(services_, this);
     noWordForm_ = new TNoWordForm(services_, this);
+    qrForm_ = new TQR_Form(services_, this);
+    preferencesForm_ = new TPreferencesForm(services_, this);
     hanreiForm_ = new THanreiForm(this, services_.sound);
     selectionForm_ = new TSelectionForm(services_, this);
+    statusForm_ = new TStatusForm(services_, this);
+    aboutZurireForm_ = new TAboutZurireForm(services_, this);
+    aboutZurireForm_->setPlacement([this] { return frameGeometry(); }, [this] { return characterShown(); });
+    files_ = std::make_unique<FilesWindows>(services_, paths_, this);
     selectionForm_->setSpeaker([this](const std::string& text, int flag) { speakTreeEntry(text, flag); });
     infoMenu_ = new InfoMenu(this, services_, paths_, [this] { return session_.get(); }, [this] { return skinName_; });
     infoMenu_->connectMenu([this](const QString& name) { return menuAction(name); });
@@ -519,11 +533,6 @@ void TMainForm::buildMenus() {
     // the client area never jumps: the text height and the items' padding.
     bar->setFixedHeight(QFontMetrics(bar->font()).height() + 10);
 
-    // Windows built elsewhere are not part of this program yet: their items stay
-    // visible but disabled instead of opening a stand-in.
-    for (const char* name : {"smFileManager", "smUserFile", "smStatus", "smPreferences", "smZurire", "smVersionCheck"})
-        actions_.value(QLatin1String(name))->setEnabled(false);
-
     HideMenus();
 }
 
@@ -669,6 +678,8 @@ void TMainForm::connectControls() {
         session_->endFile();
         afterSessionCall();
     });
+    connect(menuAction(QStringLiteral("smStatus")), &QAction::triggered, this, &TMainForm::statusCommand);
+    connect(menuAction(QStringLiteral("smZurire")), &QAction::triggered, this, [this] { aboutZurireForm_->exec(); });
     connect(menuAction(QStringLiteral("smReset")), &QAction::triggered, this, [this] {
         session_->resetRecords();
         afterSessionCall();
@@ -681,9 +692,33 @@ void TMainForm::connectControls() {
     for (int i = 1; i <= kTypingSoundTypes; ++i)
         connect(menuAction(QStringLiteral("smTyping%1").arg(i)), &QAction::triggered, this,
                 [this, i] { chooseTypingSound(i); });
+    connectFileWindows();
     connect(menuAction(QStringLiteral("smStatus")), &QAction::changed, this, &TMainForm::updateStatusMarkCursor);
     updateStatusMarkCursor();
+    connect(menuAction(QStringLiteral("smPreferences")), &QAction::triggered, this, &TMainForm::openPreferences);
 }
+
+// The learning-file windows open between questions only.
+void TMainForm::connectFileWindows() {
+    connect(menuAction(QStringLiteral("smFileManager")), &QAction::triggered, this, [this] {
+        if (session_->busyOrOpening()) return;
+        files_->openFileManager(session_->catalogue(), false);
+    });
+    connect(menuAction(QStringLiteral("smVersionCheck")), &QAction::triggered, this, [this] {
+        if (session_->busyOrOpening()) return;
+        files_->openVersionCheck(session_->catalogue());
+    });
+    connect(menuAction(QStringLiteral("smUserFile")), &QAction::triggered, this, [this] {
+        if (session_->busyOrOpening()) return;
+        // After an import nothing in memory may overwrite the new files.
+        if (files_->openUserFiles([this] { session_->saveCurrent(); })) {
+            session_->exitProgram();
+            afterSessionCall();
+        }
+    });
+}
+
+bool TMainForm::openFileManager() { return files_->openFileManager(session_->catalogue(), true); }
 
 void TMainForm::startStudy() {
     QTimer::singleShot(0, this, [this] {
@@ -1403,7 +1438,11 @@ void TMainForm::openLevelList() {
     const int word = session_->currentWord();
     const WordTable& table = session_->wordTable();
     if (!WordTable::InRange(word)) return;
-    const int level = table[word].Level;
+    showLevelList(table[word].Level);
+}
+
+void TMainForm::showLevelList(int level) {
+    const WordTable& table = session_->wordTable();
     const bool userFile = session_->flags().userFile;
     const std::string code = session_->currentCode();
     const int flag = FlagImageIndex(CodeToSlot(code));
@@ -1436,18 +1475,53 @@ void TMainForm::windowNotBuilt(const QString& windowClass) {
              qPrintable(windowClass));
 }
 
-void TMainForm::openStatus() { windowNotBuilt(QStringLiteral("TStatusForm")); }
-
-void TMainForm::openQuickResponse(const std::vector<int>& /*questionHistory*/) {
-    windowNotBuilt(QStringLiteral("TQR_Form"));
-}
-
-bool TMainForm::openFileManager() {
-    windowNotBuilt(QStringLiteral("TFileManagerForm"));
-    return false;  // the learner did not ask to quit there
-}
 
 void TMainForm::openEtymology(int /*word*/) { windowNotBuilt(QStringLiteral("TEtymologyForm")); }
+
+void TMainForm::openQuickResponse(const std::vector<int>& questionHistory) {
+    TQR_Form::Context c;
+    c.settings = &session_->settings();
+    c.items = QrItemsFromHistory(questionHistory, session_->wordTable(), session_->flags().userFile);
+    c.phraseFile = IsPhraseCode(session_->currentCode());
+    c.speakWord = [this](int word) { speakWord(word); };
+    c.speak = [this](const std::string& text) {
+        selectVoice();
+        speak(text);
+    };
+    c.saveSettings = [this] { session_->saveSettings(); };
+    qrForm_->setContext(std::move(c));
+    qrForm_->exec();
+}
+
+void TMainForm::openPreferences() {
+    if (!session_ || session_->busy() || session_->currentCode().empty()) return;
+    TPreferencesForm::Context c;
+    c.settings = &session_->settings();
+    c.code = session_->currentCode();
+    c.studyWindowTopLeft = [this] { return pos(); };
+    c.changeNorm = [this](int norm) { session_->changeNorm(norm); };
+    c.clearAskedAgain = [this] { session_->clearAskedAgain(); };
+    c.settingsChanged = [this] { session_->settingsChanged(); };
+    c.saveSettings = [this] { session_->saveSettings(); };
+    c.restoreDefaults = [this] { session_->restoreDefaultSettings(); };
+    c.centreStudyWindow = [this] {
+        if (const QScreen* s = screen()) {
+            const QRect avail = s->availableGeometry();
+            move(avail.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+        }
+    };
+    preferencesForm_->setContext(std::move(c));
+    preferencesForm_->setPackageInstaller([this](const std::vector<std::string>& packages) {
+        TDownloadAgentForm installer(services_.programFolder, *services_.dialogs, preferencesForm_);
+        installer.offerPackages(PackageInstallCommand(
+            packages, !QStandardPaths::findExecutable(QStringLiteral("pkexec")).isEmpty()));
+        installer.exec();
+    });
+    if (services_.speech) services_.speech->park();
+    preferencesForm_->exec();
+    if (services_.speech) services_.speech->restore();
+    afterSessionCall();
+}
 
 // --- Position -------------------------------------------------------------------
 
@@ -1471,6 +1545,42 @@ void TMainForm::reportPosition() {
 void TMainForm::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
     reportPosition();
+}
+
+// --- Progress windows -----------------------------------------------------------
+
+bool TMainForm::characterShown() const {
+    return services_.speech && session_ && session_->settings().SpeechMode == 2 &&
+           services_.speech->state() == SpeechService::State::Shown;
+}
+
+StatusSource TMainForm::statusSource() {
+    StatusSource source;
+    source.snapshot = [this] { return session_->statusSnapshot(); };
+    source.settings = &session_->settings();
+    source.changeNorm = [this](int norm) { session_->changeNorm(norm); };
+    source.simulationInput = [this](int goal, const SimulationParameters& p) {
+        return session_->simulationInput(goal, p);
+    };
+    source.openLevelList = [this](int level) { showLevelList(level); };
+    source.starRecords = [this] { return StarRecordsFromTable(session_->wordTable()); };
+    source.studyWindow = [this] { return frameGeometry(); };
+    source.characterShown = [this] { return characterShown(); };
+    return source;
+}
+
+void TMainForm::openStatus() {
+    if (!session_ || session_->currentCode().empty()) return;
+    if (services_.speech && characterShown()) services_.speech->park();
+    statusForm_->open(statusSource());
+    if (isVisible()) activateWindow();  // keys come back to the study loop
+}
+
+void TMainForm::statusCommand() {
+    if (!session_ || session_->busyOrOpening()) return;
+    openStatus();
+    session_->settingsChanged();  // ShowNorm: the norm track bar may have moved
+    afterSessionCall();
 }
 
 }  // namespace veltara::app

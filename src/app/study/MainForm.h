@@ -38,10 +38,16 @@ struct StudyKey;
 
 namespace veltara::app {
 
+class FilesWindows;
 class InfoMenu;
 class TNoticeForm;
 class TNoWordForm;
+class TPreferencesForm;
+class TQR_Form;
 class TSelectionForm;
+class TStatusForm;
+class TAboutZurireForm;
+struct StatusSource;
 
 class TMainForm : public QMainWindow, public StudyView {
     Q_OBJECT
@@ -117,6 +123,11 @@ public:
     void openNotice(const VerdictLists& lists) override;
     NoWordsChoice openNoWords(NoWordsModel& model) override;
     void openStatus() override;
+
+    // "このファイルの学習進捗状況" and the "IIII" symbol: the status window, then ShowNorm.
+    void statusCommand();
+    // The status window's view of the open file.
+    StatusSource statusSource();
     void openQuickResponse(const std::vector<int>& questionHistory) override;
     bool openFileManager() override;
     void openEtymology(int word) override;
@@ -128,6 +139,13 @@ public:
     TNoticeForm* noticeForm() const { return noticeForm_; }
     TNoWordForm* noWordForm() const { return noWordForm_; }
     TSelectionForm* selectionForm() const { return selectionForm_; }
+    TStatusForm* statusForm() const { return statusForm_; }
+    TAboutZurireForm* aboutZurireForm() const { return aboutZurireForm_; }
+    TQR_Form* qrForm() const { return qrForm_; }
+    TPreferencesForm* preferencesForm() const { return preferencesForm_; }
+    // "その他": the preferences of the open file (not while a question runs).
+    void openPreferences();
+    FilesWindows* filesWindows() const { return files_.get(); }
     InfoMenu* infoMenu() const { return infoMenu_; }
 
 signals:
@@ -156,9 +174,12 @@ private:
     void savePositionHint();
     void onTabChanged(int index);
     void openLevelList();
+    void showLevelList(int level);
+    bool characterShown() const;
     void chooseTypingSound(int type);
     void checkTypingSound(int type);
     void reportPosition();
+    void connectFileWindows();
 
     QLabel* makeLabel(QWidget* parent, const char* name, int x, int y, int fontPx, const QString& text = {});
     QFrame* makePanel(QWidget* parent, const char* name, const QRect& geometry);
@@ -199,6 +220,11 @@ private:
     TNoticeForm* noticeForm_ = nullptr;
     TNoWordForm* noWordForm_ = nullptr;
     TSelectionForm* selectionForm_ = nullptr;
+    TStatusForm* statusForm_ = nullptr;
+    TAboutZurireForm* aboutZurireForm_ = nullptr;
+    TQR_Form* qrForm_ = nullptr;
+    TPreferencesForm* preferencesForm_ = nullptr;
+    std::unique_ptr<FilesWindows> files_;  // file manager, version check, record files
     InfoMenu* infoMenu_ = nullptr;
     QString skinName_;
     ColourShift shift_;

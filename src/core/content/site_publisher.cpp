@@ -1,5 +1,6 @@
 #include "content/site_publisher.h"
 
+#include <algorithm>
 #include <set>
 
 #include "content/gallery_art.h"
@@ -174,6 +175,19 @@ bool PublishSite(const fs::path& programFolder, const fs::path& siteFolder, int 
             result.paths.push_back(kGalleryCreditsPage);
         }
 
+        // The help pages the program links to (resource/help/*.html), served
+        // by the site so that a real server answers the same questions.
+        if (fs::is_directory(resource / "help")) {
+            std::vector<fs::path> pages;
+            for (const auto& e : fs::directory_iterator(resource / "help"))
+                if (e.is_regular_file() && e.path().extension() == ".html") pages.push_back(e.path());
+            std::sort(pages.begin(), pages.end());
+            for (const fs::path& page : pages) {
+                fs::create_directories(siteFolder / "help");
+                copyFile(page, siteFolder / "help" / page.filename());
+                result.paths.push_back("/help/" + page.filename().string());
+            }
+        }
         WriteFileAtomic(siteFolder / "index.html", RenderSiteIndex(result.files, releaseNumber));
         result.paths.push_back("/index.html");
 
@@ -181,6 +195,24 @@ bool PublishSite(const fs::path& programFolder, const fs::path& siteFolder, int 
         WriteFileAtomic(programs / "FileInfo_SITE.dat",
                         RenderSiteCatalogue(result.files, releaseNumber, *quoteVersion));
         result.paths.push_back("/Programs/FileInfo_SITE.dat");
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
+bool PublishReleaseArchive(const fs::path& archive, const fs::path& siteFolder, PublishResult& result,
+                           std::string& error) {
+    try {
+        if (!fs::is_regular_file(archive)) {
+            error = "no release archive at " + archive.string();
+            return false;
+        }
+        const fs::path target = siteFolder / std::string(kReleaseArchivePath).substr(1);
+        fs::create_directories(target.parent_path());
+        copyFile(archive, target);
+        result.paths.push_back(kReleaseArchivePath);
     } catch (const std::exception& e) {
         error = e.what();
         return false;

@@ -7,12 +7,15 @@
 //   Images/Veltara/GG/<nn>.jpg     the weekly pictures: resource/GG's when the
 //                                  program folder has that folder, otherwise
 //                                  painted by us (with credits.html)
+//   Programs/Veltara_i.tar.gz      the release archive, when one is given
 // Any static web server (or a file:// address) can serve the result; the
 // trainer needs only Last-Modified and Content-Length on each path.
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "files/version_check.h"
 
 namespace veltara::content {
 
@@ -55,5 +58,14 @@ struct PublishResult {
 // quotation list is missing or unreadable.
 bool PublishSite(const std::filesystem::path& programFolder, const std::filesystem::path& siteFolder,
                  int releaseNumber, PublishResult& result, std::string& error);
+
+// The server path of the release archive that the version check offers.
+inline constexpr const char* kReleaseArchivePath = veltara::kReleaseServerPath;
+
+// Puts a release archive (a .tar.gz of the program folder) on the site as
+// Programs/Veltara_i.tar.gz, replaced atomically. Publish it before the
+// catalogue whose ReleaseNumber announces it.
+bool PublishReleaseArchive(const std::filesystem::path& archive, const std::filesystem::path& siteFolder,
+                           PublishResult& result, std::string& error);
 
 }  // namespace veltara::content

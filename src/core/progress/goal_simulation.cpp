@@ -101,7 +101,11 @@ GoalSimulationResult RunGoalSimulation(const GoalSimulationInput& input, Random&
             engine.clearDueList();
             if (observer.onDay) observer.onDay(day, engine.levelCounts());
             remaining = q;
-            if (GoalReached(engine.levelCounts(), input.goalLevel, wordTotal)) break;
+            if (input.stopAfterDays > 0) {
+                if (day >= input.stopAfterDays) break;  // a sample run: the goal does not end it
+            } else if (GoalReached(engine.levelCounts(), input.goalLevel, wordTotal)) {
+                break;
+            }
             ++day;
             if (day > kSimulationDayLimit) {
                 result.reachedDayLimit = true;
@@ -138,6 +142,7 @@ GoalSimulationResult RunGoalSimulation(const GoalSimulationInput& input, Random&
     }
     result.days = day;
     result.finalLevels = engine.levelCounts();
+    if (input.keepFinalWords) result.finalWords = engine.snapshot();
     result.messages.push_back(
         "シミュレーションが完了しました。\r\n\r\nこれまでと同じペースで学習された場合、目標達成までに約 " +
         std::to_string(day) + " 日かかります。");

@@ -35,6 +35,10 @@ struct GoalSimulationInput {
     int dailyQuestions = 100;      // Q
     int levelUpOnFirst = 2;        // 1, 2 or 6
     int wordTotal = 0;             // the catalogue's word total; 0 = words.size()
+    // Sample runs: end at this day end, the goal aside (0: run to the goal),
+    // and hand back the records as they stand then.
+    int stopAfterDays = 0;
+    bool keepFinalWords = false;
 };
 
 struct GoalSimulationObserver {
@@ -51,6 +55,7 @@ struct GoalSimulationResult {
     bool cancelled = false;
     int64_t questions = 0;
     LevelCounts finalLevels{};
+    std::vector<WordState> finalWords;  // with keepFinalWords: words 1..n at the end
     // The information boxes, in order (none when cancelled).
     std::vector<std::string> messages;
 };

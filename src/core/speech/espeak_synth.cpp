@@ -2,6 +2,8 @@
 
 #include <espeak-ng/speak_lib.h>
 
+#include <algorithm>
+#include <cctype>
 #include <mutex>
 
 namespace veltara {
@@ -79,6 +81,45 @@ std::vector<std::pair<std::string, std::string>> EspeakSynth::installedVoices() 
         out.emplace_back(v->name, v->identifier);
     }
     return out;
+}
+
+std::vector<EspeakVoiceInfo> EspeakSynth::listVoices(bool variants) {
+    std::lock_guard lock(engineMutex());
+    std::vector<EspeakVoiceInfo> out;
+    if (!startEngine()) return out;
+    espeak_VOICE spec{};
+    spec.languages = "variant";
+    const espeak_VOICE** voices = espeak_ListVoices(variants ? &spec : nullptr);
+    for (int i = 0; voices && voices[i]; ++i) {
+        const espeak_VOICE* v = voices[i];
+        if (!v->name || !v->identifier) continue;
+        // Voices are chosen by their file's name ("en-us", "mb-en1"), which
+        // espeak-ng matches without regard to case; variants keep theirs.
+        const std::string id = v->identifier;
+        std::string file = id.substr(id.rfind('/') == std::string::npos ? 0 : id.rfind('/') + 1);
+        if (!variants)
+            std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        EspeakVoiceInfo info{file, id, {}};
+        // languages: (priority byte, zero-terminated name) pairs, ended by a zero byte.
+        for (const char* p = v->languages; p && *p;) {
+            const char* lang = p + 1;
+            const std::string name(lang);
+            if (name != "variant") info.languages.push_back(name);
+            p = lang + name.size() + 1;
+        }
+        const bool isVariant = info.identifier.rfind("!v/", 0) == 0;
+        if (isVariant != variants) continue;
+        out.push_back(std::move(info));
+    }
+    return out;
+}
+
+std::string EspeakSynth::dataPath() {
+    std::lock_guard lock(engineMutex());
+    if (!startEngine()) return {};
+    const char* path = nullptr;
+    espeak_Info(&path);
+    return path ? std::string(path) : std::string();
 }
 
 }  // namespace veltara

@@ -15,6 +15,13 @@ struct SynthesisResult {
     int sampleRate = 0;  // 0 when the engine could not be started
 };
 
+// One voice file of espeak-ng.
+struct EspeakVoiceInfo {
+    std::string name;                    // its file's name: "en-us", "mb-en1" (lower case), "klatt"
+    std::string identifier;              // its path below voices/: "gmw/en-US", "mb/mb-en1", "!v/klatt"
+    std::vector<std::string> languages;  // "en-us", "en", ... (none for variants)
+};
+
 class EspeakSynth {
 public:
     // Starts the engine once per process; false when libespeak-ng or its data
@@ -27,6 +34,10 @@ public:
     // The installed espeak-ng voices as (name shown, identifier), in the
     // engine's order.
     static std::vector<std::pair<std::string, std::string>> installedVoices();
+    // The voice files (variants: the files of voices/!v) with their languages.
+    static std::vector<EspeakVoiceInfo> listVoices(bool variants);
+    // The espeak-ng-data folder in use ("" when the engine cannot start).
+    static std::string dataPath();
 };
 
 }  // namespace veltara

@@ -55,7 +55,79 @@ std::string DefaultVoiceMode(int fileNumber) {
     }
 }
 
+std::string EspeakMode(const std::string& voice, const std::string& variant) {
+    return kEspeakModePrefix + voice + (variant.empty() ? std::string() : "+" + variant) + "}";
+}
+
+namespace {
+constexpr int kEspeakModePitch = 135;
+
+bool safeVoiceName(const std::string& name) {
+    if (name.empty() || name.size() > 40) return false;
+    for (unsigned char c : name)
+        if (!std::isalnum(c) && c != '-' && c != '_' && c != ' ') return false;
+    return true;
+}
+}  // namespace
+
+bool ParseEspeakMode(const std::string& mode, std::string& voice, std::string& variant) {
+    const std::string prefix = kEspeakModePrefix;
+    if (mode.size() <= prefix.size() + 1 || mode.back() != '}') return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(mode[i])) != prefix[i]) return false;
+    const std::string body = mode.substr(prefix.size(), mode.size() - prefix.size() - 1);
+    const size_t plus = body.find('+');
+    std::string v = body.substr(0, plus);
+    std::string var = plus == std::string::npos ? std::string() : body.substr(plus + 1);
+    // The names reach espeak-ng, which reads them as files below its data
+    // folder: nothing but plain names may pass.
+    if (!safeVoiceName(v) || (plus != std::string::npos && !safeVoiceName(var))) return false;
+    voice = std::move(v);
+    variant = std::move(var);
+    return true;
+}
+
+int LanguageOfEspeakVoice(const std::string& voice) {
+    std::string name = voice;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (name.rfind("mb-", 0) == 0) {
+        // MBROLA voices are named after their language and a number (mb-en1,
+        // mb-fr4), or after the data's language and then the language spoken
+        // (mb-de1-en: German diphones speaking English).
+        name = name.substr(3);
+        if (name.find('-') != std::string::npos) name = name.substr(name.rfind('-') + 1);
+        while (!name.empty() && std::isdigit(static_cast<unsigned char>(name.back()))) name.pop_back();
+        if (name == "us") return 1033;
+        if (name == "br") return 1046;
+    }
+    if (name == "en-us") return 1033;
+    static const int kLanguages[] = {1033, 2057, 1040, 1036, 1031, 3082, 1046, 1049, 1043, 1042, 1041};
+    for (int language : kLanguages)
+        if (name == EspeakLanguageOf(language)) return language;
+    const std::string base = name.substr(0, name.find('-'));
+    if (base == "en") return 2057;
+    if (base == "pt") return 1046;
+    for (int language : kLanguages)
+        if (base == EspeakLanguageOf(language)) return language;
+    return 0;
+}
+
 std::optional<VoiceSpec> LookUpVoiceMode(const std::string& mode) {
+    std::string voice, variant;
+    if (ParseEspeakMode(mode, voice, variant)) {
+        // An espeak-ng voice chosen by name takes the pitch and speed of its
+        // language's first row; espeak-ng keeps the variant's own pitch.
+        const int language = LanguageOfEspeakVoice(voice);
+        if (language == 0) return std::nullopt;
+        int pitch = kEspeakModePitch, speed = 150;
+        for (const auto& row : VoiceTable())
+            if (row.language == language) {
+                pitch = row.pitch;
+                speed = row.speed;
+                break;
+            }
+        return VoiceSpec{EspeakMode(voice, variant), pitch, speed, language};
+    }
     std::string upper = mode;
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](unsigned char c) { return char(std::toupper(c)); });
@@ -94,6 +166,10 @@ int LanguageOfFile(int fileNumber) {
 
 EspeakVoice EspeakVoiceFor(const VoiceSpec& voice) {
     EspeakVoice out;
+    if (ParseEspeakMode(voice.mode, out.language, out.variant)) {
+        if (voice.speed > 0) out.rate = std::clamp(voice.speed, 80, 450);
+        return out;
+    }
     out.language = EspeakLanguageOf(voice.language);
     if (out.language.empty()) out.language = "en-us";
     // The rows of one language are told apart by their position among that

@@ -28,6 +28,17 @@ std::string DefaultVoiceMode(int fileNumber);
 // is not in the table.
 std::optional<VoiceSpec> LookUpVoiceMode(const std::string& mode);
 
+// A mode that names an espeak-ng voice (and variant) directly:
+// "{ESPEAK:en-us+klatt}", "{ESPEAK:mb-en1}". Only letters, digits, space,
+// '-' and '_' are allowed in the names.
+inline constexpr const char* kEspeakModePrefix = "{ESPEAK:";
+std::string EspeakMode(const std::string& voice, const std::string& variant = {});
+// The voice and variant of such a mode; false for any other text.
+bool ParseEspeakMode(const std::string& mode, std::string& voice, std::string& variant);
+// The Windows language identifier an espeak-ng voice name speaks (0 none):
+// "en-us" 1033, other English 2057, "it" 1040, "mb-fr1" 1036, ...
+int LanguageOfEspeakVoice(const std::string& voice);
+
 // A mode text that means "none chosen": empty or "void".
 inline bool IsVoidMode(const std::string& mode) { return mode.empty() || mode == "void"; }
 

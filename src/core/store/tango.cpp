@@ -30,20 +30,22 @@ std::string JoinMeanings(const std::array<std::string, 6>& meanings) {
     return text;
 }
 
-WordTable::WordTable() : entries_(std::make_unique<TTango[]>(kWordTableCapacity + 1)) {}
+WordTable::WordTable() : entries_(1) {}
 
 TTango& WordTable::operator[](int n) {
     if (!InRange(n)) throw std::out_of_range("word number " + std::to_string(n) + " is outside the word table");
+    if (static_cast<size_t>(n) >= entries_.size()) entries_.resize(static_cast<size_t>(n) + 1);
     return entries_[static_cast<size_t>(n)];
 }
 
 const TTango& WordTable::operator[](int n) const {
     if (!InRange(n)) throw std::out_of_range("word number " + std::to_string(n) + " is outside the word table");
-    return entries_[static_cast<size_t>(n)];
+    static const TTango kEmpty;
+    return static_cast<size_t>(n) < entries_.size() ? entries_[static_cast<size_t>(n)] : kEmpty;
 }
 
 void WordTable::Clear() {
-    for (int n = 1; n <= kWordTableCapacity; ++n) entries_[static_cast<size_t>(n)].clear();
+    for (TTango& t : entries_) t.clear();
     TangoTotal = 0;
     DBTangoTotal = 0;
 }

@@ -15,6 +15,7 @@
 // arrays, so a word with three entries costs three entries: this keeps a full
 // table of realistic records well under 40 MB.
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -113,10 +114,16 @@ public:
     int TangoTotal = 0;    // learning words 1..TangoTotal
     int DBTangoTotal = 0;  // all entries, including the reference-only ones
 
+    // Entries that exist in memory (the highest number written so far); the
+    // rest read as empty entries.
+    int Allocated() const { return static_cast<int>(entries_.size()) - 1; }
+
 private:
-    // Held on the heap: 30000 entries are far too large for a stack or a member
-    // of a window object; index 0 is unused so numbers index directly.
-    std::unique_ptr<TTango[]> entries_;
+    // Grown on first write up to the number asked for: a learning file of
+    // 3000 words does not pay for 30000 entries (about 27 MB). A deque keeps
+    // every reference handed out valid while it grows. Index 0 is unused so
+    // numbers index directly.
+    std::deque<TTango> entries_;
 };
 
 // The index of headwords by first character used while reading a user word

@@ -1086,6 +1086,12 @@ void StudySession::changeNorm(int newNorm) {
     s.tud.Norm = newNorm;
     s.showNorm();
 }
+void StudySession::clearAskedAgain() { impl_->qflags.again = false; }
+void StudySession::restoreDefaultSettings() {
+    Impl& s = *impl_;
+    if (s.current.Code.empty()) return;
+    DefaultSettings(s.tud, s.settingsContext(), false);
+}
 TUD& StudySession::settings() { return impl_->tud; }
 Catalogue& StudySession::catalogue() { return impl_->catalogueData; }
 const WordTable& StudySession::wordTable() {
@@ -1122,6 +1128,17 @@ void StudySession::saveSettings() {
     if (s.current.Code.empty()) return;
     s.tud.PageIndex = static_cast<int>(s.activeTab);
     SaveSettings(s.paths.Data, s.tud, s.settingsContext());
+}
+
+void StudySession::saveCurrent() {
+    Impl& s = *impl_;
+    if (s.catalogueLoaded) SaveCatalogue(s.paths, s.catalogueData);
+    if (s.current.Code.empty() || s.flags.opening) return;
+    s.syncAll();
+    s.tud.PageIndex = static_cast<int>(s.activeTab);
+    const SettingsContext sc = s.settingsContext();
+    SaveSettings(s.paths.Data, s.tud, sc);
+    SaveRecords(s.recordContext(sc), s.table);
 }
 
 }  // namespace veltara

@@ -114,6 +114,11 @@ public:
     StatisticsInput statusSnapshot() const;
     // The status window's norm track bar: keeps the number already answered.
     void changeNorm(int newNorm);
+    // The preferences chose word => meaning: the current question is no
+    // longer one asked again.
+    void clearAskedAgain();
+    // The preferences' reset: the open file's settings back to their defaults.
+    void restoreDefaultSettings();
 
     // The tables of the open file, for the other windows (preferences,
     // words-by-level list, star map). wordTable() brings the stage-1
@@ -126,6 +131,9 @@ public:
     void setWindowPositions(int studyTop, int studyLeft, int etymologyTop, int etymologyLeft);
     // Saves the settings of the open file now (the preferences window's OK).
     void saveSettings();
+    // Writes the open file's settings and records and the catalogue now, so
+    // that a copy of the data folder (the record export) holds them.
+    void saveCurrent();
     // A copy of the open file's learning state for the goal simulation (the
     // records, the due list, the current question's again flag), with P, Q
     // and the level rise of the parameters. Run it on any thread.

@@ -7,7 +7,7 @@ namespace veltara {
 namespace {
 
 // Howard Hinnant's days-from-civil algorithm, counted from 1970/1/1.
-int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
+constexpr int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
     y -= m <= 2;
     const int64_t era = (y >= 0 ? y : y - 399) / 400;
     const unsigned yoe = static_cast<unsigned>(y - era * 400);
@@ -29,7 +29,8 @@ Date civilFromDays(int64_t z) {
     return Date{static_cast<int>(y + (m <= 2)), static_cast<int>(m), static_cast<int>(d)};
 }
 
-const int64_t kSerialEpoch = daysFromCivil(1899, 12, 30);
+// Computed at compile time, so dates work in other files' static initialisers too.
+constexpr int64_t kSerialEpoch = daysFromCivil(1899, 12, 30);
 
 bool parseInt(std::string_view s, int& out) {
     if (s.empty() || s.size() > 9) return false;

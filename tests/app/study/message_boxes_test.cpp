@@ -100,12 +100,25 @@ TEST_F(MessageBoxes, EachKindHasTheProgramsTitleAndJapaneseButtons) {
     }
 }
 
-TEST_F(MessageBoxes, AJapaneseSentenceStaysOnOneLine) {
-    const std::string sentence = "答えを入力するか、キーボードの１・２・３を押して解答してください。";
-    const SeenBox seen = Look([&] { dialogs_.information(sentence); }, QMessageBox::Ok);
-    const QFontMetrics fm(QApplication::font("QMessageBox"));
-    EXPECT_GE(seen.labelWidth, fm.horizontalAdvance(QString::fromStdString(sentence)));
-    EXPECT_LT(seen.labelHeight, 2 * seen.lineHeight) << "one line";
+TEST_F(MessageBoxes, JapaneseSentencesKeepTheirLines) {
+    struct Row {
+        std::string text;
+        int lines;
+    };
+    const Row rows[] = {
+        {"答えを入力するか、キーボードの１・２・３を押して解答してください。", 1},
+        // Lines that fit the (offscreen, 800 pixels wide) screen but not half of it.
+        {"発音機能に必要な部品が見つかりません。\r\n\r\n端末で次のコマンドを実行して、音声合成エンジンと"
+         "各国語の音声を入れてください。\r\n\r\nsudo apt-get install x",
+         5},
+    };
+    for (const Row& row : rows) {
+        const SeenBox seen = Look([&] { dialogs_.information(row.text); }, QMessageBox::Ok);
+        const QFontMetrics fm(QApplication::font("QMessageBox"));
+        for (const QString& line : QString::fromStdString(row.text).split(QStringLiteral("\r\n")))
+            EXPECT_GE(seen.labelWidth, fm.horizontalAdvance(line)) << line.toStdString();
+        EXPECT_LT(seen.labelHeight, (row.lines + 1) * seen.lineHeight) << row.lines << " lines";
+    }
 }
 
 }  // namespace

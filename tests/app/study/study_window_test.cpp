@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTabBar>
 #include <QTabWidget>
@@ -39,9 +41,13 @@
 #include "store/tango.h"
 #include "store/text_codec.h"
 #include "util/text_file.h"
+#include "files/FilesWindows.h"
 #include "study/MainForm.h"
 #include "study/Skins.h"
 #include "study/study_session.h"
+#include "study/question_rules.h"
+#include "preferences/PreferencesForm.h"
+#include "training/QRForm.h"
 #include "speech/PronunciationPainter.h"
 #include "speech/speech_form.h"
 #include "speech/speech_service.h"
@@ -233,6 +239,16 @@ protected:
     void snapshot(QWidget* w, const char* name) const {
         const QByteArray dir = qgetenv("VELTARA_TEST_SHOTS");
         if (!dir.isEmpty()) w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+    }
+
+    // Runs `look` on the modal window of that name once it is up.
+    static void whenModal(const char* name, std::function<void(QWidget*)> look) {
+        QTimer::singleShot(0, [name, look] {
+            QTimer::singleShot(50, [name, look] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (modal && modal->objectName() == QLatin1String(name)) look(modal);
+            });
+        });
     }
 
     void open() {
@@ -504,10 +520,6 @@ TEST_F(StudyWindowTest, AFileOfTwoWordsIsRefusedAndTheNextFileOpens) {
     EXPECT_FALSE(finished_);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(StudyWindowTest, NothingToAskShowsTheForecastWindowAndItsReminderEntry) {
     // The reminder box is checked by default; the login entry is written only
     // when the tray program is in the program folder to be started.
@@ -528,18 +540,13 @@ TEST_F(StudyWindowTest, NothingToAskShowsTheForecastWindowAndItsReminderEntry) {
         writeRecords("TT", kAnimals, 0, stage2DueInFourDays);
         QString caption, next, reminderText;
         bool sawWindow = false;
-        QTimer::singleShot(0, [&] {
-            // Runs once the modal window is up.
-            QTimer::singleShot(50, [&] {
-                QWidget* modal = QApplication::activeModalWidget();
-                if (!modal || modal->objectName() != QLatin1String("NoWordForm")) return;
-                sawWindow = true;
-                caption = modal->windowTitle();
-                if (auto* l = modal->findChild<QLabel*>("sLabel_next")) next = l->text();
-                if (auto* b = modal->findChild<QCheckBox*>("sCheckBox_popup")) reminderText = b->text();
-                snapshot(modal, "no_questions");
-                modal->findChild<QPushButton*>("sButton_end")->click();
-            });
+        whenModal("NoWordForm", [&](QWidget* modal) {
+            sawWindow = true;
+            caption = modal->windowTitle();
+            if (auto* l = modal->findChild<QLabel*>("sLabel_next")) next = l->text();
+            if (auto* b = modal->findChild<QCheckBox*>("sCheckBox_popup")) reminderText = b->text();
+            snapshot(modal, "no_questions");
+            modal->findChild<QPushButton*>("sButton_end")->click();
         });
         open();
         for (int i = 0; i < 50 && !finished_; ++i) {
@@ -640,21 +647,110 @@ TEST_F(StudyWindowTest, UncheckingTheReminderKeepsTheEntryWhileAnotherFileHasOne
     addFile("TT", "動物", kAnimals, 1, 5, 1);
     writeRecords("TT", kAnimals, 0, stage2DueInFourDays);
     bool sawWindow = false;
-    QTimer::singleShot(0, [&] {
-        QTimer::singleShot(50, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal->objectName() != QLatin1String("NoWordForm")) return;
-            sawWindow = true;
-            auto* box = modal->findChild<QCheckBox*>("sCheckBox_popup");
-            if (box->isChecked()) box->click();
-            modal->findChild<QPushButton*>("sButton_end")->click();
-        });
+    whenModal("NoWordForm", [&](QWidget* modal) {
+        sawWindow = true;
+        auto* box = modal->findChild<QCheckBox*>("sCheckBox_popup");
+        if (box->isChecked()) box->click();
+        modal->findChild<QPushButton*>("sButton_end")->click();
     });
     open();
     for (int i = 0; i < 50 && !finished_; ++i) tick();
     qunsetenv("XDG_CONFIG_HOME");
     ASSERT_TRUE(sawWindow);
     EXPECT_TRUE(QFile::exists(entryPath));
+}
+
+TEST_F(StudyWindowTest, StatusWindowOpensFromTheMenuTheSymbolAndAtTheEndOfTheFile) {
+    addFile("TT", "動物", kAnimals, 1, 1, 0);
+    open();
+    ASSERT_TRUE(form_->menuAction("smStatus")->isEnabled());
+    ASSERT_TRUE(form_->menuAction("smZurire")->isEnabled());
+    std::vector<QString> seen;  // per opening: title, norm line, close caption
+    auto closeNextStatus = [&] {
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            ASSERT_EQ(modal->objectName(), QStringLiteral("StatusForm"));
+            seen.push_back(modal->findChild<QLabel*>("sLabel_title")->text() + " | " +
+                           modal->findChild<QLabel*>("sLabel_line5")->text() + " | " +
+                           modal->findChild<QPushButton*>("sButton_close")->text());
+            snapshot(modal, ("status_in_study_window_" + std::to_string(seen.size())).c_str());
+            modal->findChild<QPushButton*>("sButton_close")->click();
+        });
+    };
+    closeNextStatus();
+    form_->menuAction("smStatus")->trigger();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], QStringLiteral("+++ 動物 +++ | ・学習問数（今回）：　0　問 | 閉じる"));
+
+    QApplication::processEvents();  // the study window is active again
+    key(Qt::Key_A, "a");
+    tick();
+    const int right = rightOption(kAnimals);
+    ASSERT_GE(right, 1) << text("sLabel_Input").toStdString();
+    key(Qt::Key_0 + right, QString::number(right));
+    tick();
+    // The "IIII" symbol runs the same command once the answer is judged.
+    closeNextStatus();
+    QLabel* symbol = form_->findChild<QLabel*>("sLabelFX_Status");
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), symbol->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(symbol, &release);
+    QApplication::processEvents();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1], QStringLiteral("+++ 動物 +++ | ・学習問数（今回）：　1　問 | 閉じる"));
+
+    // The norm of one question is done: with "show every time" the next key
+    // ends the file through the status window, now captioned "終了".
+    form_->session()->settings().ShowEveryTime = 1;
+    closeNextStatus();
+    key(Qt::Key_Return);
+    for (int i = 0; i < 400 && !finished_; ++i) tick();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2], QStringLiteral("+++ 動物 +++ | ・学習問数（今回）：　1　問 | 終了"));
+    EXPECT_TRUE(finished_);
+}
+
+// The file manager is no longer skipped: it opens before the first file while
+// its switch is on, "学習開始" goes on to study, "終了" ends the program, and
+// the menu opens it again with "ＯＫ".
+TEST_F(StudyWindowTest, TheFileManagerOpensAtTheStartAndFromTheMenu) {
+    for (const bool finish : {false, true}) {
+        finished_ = false;
+        addFile("TT", "動物", kAnimals, 1, 5, 1);
+        catalogue_.FileManager = "ON";
+        SaveCatalogue(paths(), catalogue_);
+        QString startCaption;
+        QTimer::singleShot(0, [&] {
+            QTimer::singleShot(50, [&] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (!modal || modal->objectName() != QLatin1String("FileManagerForm")) return;
+                startCaption = modal->findChild<QPushButton*>("sButton_OK")->text();
+                modal->findChild<QPushButton*>(finish ? "sButton_fin" : "sButton_OK")->click();
+            });
+        });
+        open();
+        for (int i = 0; i < 50 && startCaption.isEmpty(); ++i) QApplication::processEvents();
+        for (int i = 0; i < 20 && !finished_; ++i) tick();
+        EXPECT_EQ(startCaption, QStringLiteral("学習開始"));
+        if (finish) {
+            EXPECT_TRUE(finished_) << "終了 at the start ends the program";
+            continue;
+        }
+        ASSERT_TRUE(form_->session()->flags().waitingForStart);
+        for (const char* item : {"smFileManager", "smUserFile", "smVersionCheck"})
+            EXPECT_TRUE(form_->menuAction(QLatin1String(item))->isEnabled()) << item;
+        QString menuCaption;
+        QTimer::singleShot(50, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() != QLatin1String("FileManagerForm")) return;
+            menuCaption = modal->findChild<QPushButton*>("sButton_OK")->text();
+            modal->findChild<QPushButton*>("sButton_OK")->click();
+        });
+        form_->menuAction(QStringLiteral("smFileManager"))->trigger();
+        EXPECT_EQ(menuCaption, QStringLiteral("ＯＫ"));
+        form_.reset();
+    }
 }
 
 // Every item of the information menu opens its window, with what the open
@@ -737,9 +833,161 @@ TEST_F(StudyWindowTest, InformationMenuItemsAndThePictureOfTheWeekOpenTheirWindo
     EXPECT_EQ(sound_.count("BUTTON"), buttons + 2) << "the click and the closing";
 }
 
-}  // namespace
+// After an import the program ends at once, so the records of the open file
+// in memory never overwrite the imported ones.
+TEST_F(StudyWindowTest, AnImportEndsTheProgramWithoutSavingOverIt) {
+    addFile("TT", "動物", kAnimals, 1, 5, 1);
+    const fs::path copy = fs::path(root_.path().toStdString()) / "usb" / "user";
+    fs::create_directories(copy / "record");
+    std::ofstream(copy / "record" / "Record_TT.dat", std::ios::binary) << "imported records";
+    open();
+    ASSERT_TRUE(form_->session()->flags().waitingForStart);
+    RecordTransferHooks& hooks = form_->filesWindows()->userFilesHooks();
+    hooks.chooseFolder = [&](const std::string&) -> std::optional<fs::path> { return copy; };
+    hooks.now = DateTime{{2026, 12, 16}, 10, 0, 0};
+    QTimer::singleShot(50, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->objectName() == QLatin1String("UserFilesForm"))
+            modal->findChild<QPushButton*>("sButton_import")->click();
+    });
+    form_->menuAction(QStringLiteral("smUserFile"))->trigger();
+    for (int i = 0; i < 200 && !finished_; ++i) tick();
+    EXPECT_TRUE(finished_);
+    EXPECT_EQ(dialogs_.shown.back(), kRestartMessage);
+    std::ifstream in(data_ / "record" / "Record_TT.dat", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "imported records");
+}
 
-namespace {
+// An export in the middle of a file carries the answers given so far.
+TEST_F(StudyWindowTest, AnExportHoldsTheRecordsOfTheOpenFile) {
+    addFile("TT", "動物", kAnimals, 1, 5, 0);
+    open();
+    key(Qt::Key_A, "a");
+    tick();
+    const int right = rightOption(kAnimals);
+    ASSERT_GE(right, 1);
+    key(Qt::Key_0 + right, QString::number(right));
+    tick();
+    const std::vector<std::string> before = recordLines("TT");
+    const fs::path usb = fs::path(root_.path().toStdString()) / "usb";
+    fs::create_directories(usb);
+    form_->filesWindows()->userFilesHooks().chooseFolder = [&](const std::string&) -> std::optional<fs::path> {
+        return usb;
+    };
+    QTimer::singleShot(50, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != QLatin1String("UserFilesForm")) return;
+        modal->findChild<QPushButton*>("sButton_export")->click();
+        modal->findChild<QPushButton*>("sButton_OK")->click();
+    });
+    form_->menuAction(QStringLiteral("smUserFile"))->trigger();
+    const std::vector<std::string> exported = ReadRecordFileLines(usb / "user" / "record" / "Record_TT.dat");
+    EXPECT_NE(exported, before) << "the answer is in the copy";
+    EXPECT_EQ(exported, recordLines("TT"));
+    EXPECT_FALSE(finished_);
+}
+
+// The quick-response drill at the end of the norm, and the preferences window,
+// opened from the study window over a real session.
+class StudyWindowDrillTest : public StudyWindowTest {
+protected:
+    // The settings file of a learning file as the next start reads it.
+    TUD savedSettings(const std::string& code) {
+        TUD tud;
+        SettingsContext ctx;
+        ctx.code = code;
+        ctx.releaseNumber = 801;
+        ctx.today = kToday;
+        LoadSettings(data_, tud, ctx, nullptr);
+        return tud;
+    }
+    void answerRight() {
+        tick();
+        const int right = rightOption(kAnimals);
+        ASSERT_GE(right, 1) << text("sLabel_Q").toStdString();
+        key(Qt::Key_0 + right, QString::number(right));
+        tick();
+    }
+    // Studies the five animals with a norm and the drill setting; the number
+    // of words the drill offered, or -1 when it never opened.
+    int drillAtNormEnd(int qrt, int norm) {
+        addFile("TT", "動物", kAnimals, 1, norm, 0, [&](TUD& t) { t.QRT = qrt; });
+        open();
+        int offered = -1;
+        QTimer watch;
+        watch.setInterval(1);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (QApplication::activeModalWidget() != form_->qrForm()) return;
+            offered = form_->qrForm()->drill()->count();
+            form_->qrForm()->close();
+        });
+        watch.start();
+        key(Qt::Key_A, "a");
+        for (int q = 0; q < norm; ++q) {
+            answerRight();
+            key(Qt::Key_Return);
+        }
+        for (int i = 0; i < 400 && !finished_; ++i) tick();
+        EXPECT_TRUE(finished_);
+        return offered;
+    }
+};
+
+TEST_F(StudyWindowDrillTest, TheDrillFollowsTheNormWithItsSettingOnAndThreeWords) {
+    EXPECT_EQ(drillAtNormEnd(1, 3), 3);
+    // Closing the drill saved the settings (with the drill still wanted).
+    EXPECT_EQ(savedSettings("TT").QRT, 1);
+}
+
+TEST_F(StudyWindowDrillTest, NoDrillWithTheSettingOff) { EXPECT_EQ(drillAtNormEnd(0, 3), -1); }
+
+TEST_F(StudyWindowDrillTest, NoDrillAfterFewerThanThreeWords) { EXPECT_EQ(drillAtNormEnd(1, 2), -1); }
+
+TEST_F(StudyWindowDrillTest, PreferencesReachTheSettingsFileAndTheStudyWindow) {
+    addFile("TT", "動物", kAnimals, 1, 80, 0, [](TUD& t) { t.TopRightDisplay = 1; });
+    open();
+    key(Qt::Key_A, "a");
+    answerRight();
+    ASSERT_TRUE(form_->menuAction("smPreferences")->isEnabled());
+    EXPECT_TRUE(form_->findChild<QWidget*>("sLabel_migiue")->isVisible());
+    const QString normBefore = text("sLabel_Norm");
+
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* p = QApplication::activeModalWidget();
+        ASSERT_NE(p, nullptr);
+        shown = p->windowTitle() == QStringLiteral(" Preferences");
+        p->findChild<QSlider*>("sTrackBar_norm")->setValue(130);  // norm 120
+        p->findChild<QSlider*>("sTrackBar_CaG")->setValue(900);    // CaG 100
+        p->findChild<QRadioButton*>("sRadioButton_R_n")->setChecked(true);
+        p->findChild<QCheckBox*>("sCheckBox_QRT")->setChecked(false);
+        p->findChild<QRadioButton*>("sRadioButton_LV6")->setChecked(true);
+        // Enter on any control acts as OK.
+        QWidget* slider = p->findChild<QSlider*>("sTrackBar_Speed");
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(slider, &enter);
+    });
+    form_->menuAction("smPreferences")->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(form_->preferencesForm()->isVisible(), false);
+
+    // The study window follows at once: the picture is gone, the norm grew by 40.
+    const TUD& now = form_->session()->settings();
+    EXPECT_EQ(now.Norm, 120);
+    EXPECT_FALSE(form_->findChild<QWidget*>("sLabel_migiue")->isVisible());
+    EXPECT_NE(text("sLabel_Norm"), normBefore);
+    EXPECT_EQ(text("sLabel_Norm").toStdString(), NormText(120, 119));
+    EXPECT_EQ(sound_.count("BUTTON"), 1);  // the window's close
+
+    // And the settings file has it, for the next start.
+    const TUD saved = savedSettings("TT");
+    EXPECT_EQ(saved.Norm, 120);
+    EXPECT_EQ(saved.CaG, 100);
+    EXPECT_EQ(saved.TopRightDisplay, 0);
+    EXPECT_EQ(saved.QRT, 0);
+    EXPECT_EQ(saved.LevelUpOnFirst, 6);
+    EXPECT_EQ(saved.Speed, 700);
+}
 
 // The windows of the loop that are not built yet are reported as not shown,
 // each where the loop asks for it, and none is passed off as shown.
@@ -747,19 +995,28 @@ TEST_F(StudyWindowTest, WindowsNotBuiltYetAreReportedWhereTheLoopAsksForThem) {
     struct Row {
         const char* what;
         int qrt, showEveryTime;
-        bool fileManager;
         QStringList expected;
+        int statusWindows;  // the status window is built: it shows
+        int drills;         // the drill is built: shown (and closed here), never reported
     };
+    // (The file manager is built: TheFileManagerOpensAtTheStartAndFromTheMenu.)
     const Row rows[] = {
-        {"nothing asked for", 0, 0, false, {}},
-        {"status window every time", 0, 1, false, {QStringLiteral("TStatusForm")}},
-        {"drill after the norm (last file: no status)", 1, 1, false, {QStringLiteral("TQR_Form")}},
-        {"file manager at the first opening", 0, 0, true, {QStringLiteral("TFileManagerForm")}},
+        {"nothing asked for", 0, 0, {}, 0, 0},
+        {"status window every time", 0, 1, {}, 1, 0},
+        {"drill after the norm (last file: no status)", 1, 1, {}, 0, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         finished_ = false;
-        catalogue_.FileManager = row.fileManager ? "ON" : "OFF";
+        int drills = 0;
+        QTimer closeDrill;
+        QObject::connect(&closeDrill, &QTimer::timeout, [&] {
+            if (!form_ || QApplication::activeModalWidget() != form_->qrForm()) return;
+            ++drills;
+            form_->qrForm()->close();
+        });
+        closeDrill.start(1);
+        catalogue_.FileManager = "OFF";
         addFile("TT", "動物", kAnimals, 1, 3, 0, [&](TUD& t) {
             t.QRT = row.qrt;
             t.ShowEveryTime = row.showEveryTime;
@@ -772,10 +1029,19 @@ TEST_F(StudyWindowTest, WindowsNotBuiltYetAreReportedWhereTheLoopAsksForThem) {
             key(Qt::Key_1, "1");
             tick();
         }
+        int statusShown = 0;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() != QLatin1String("StatusForm")) return;
+            ++statusShown;
+            modal->findChild<QPushButton*>("sButton_close")->click();
+        });
         key(Qt::Key_Return);  // the norm is used up
         for (int i = 0; i < 100 && !finished_; ++i) tick();
         EXPECT_TRUE(finished_);
         EXPECT_EQ(form_->windowsNotShown(), row.expected);
+        EXPECT_EQ(statusShown, row.statusWindows);
+        EXPECT_EQ(drills, row.drills);
         form_.reset();
     }
 }
@@ -812,16 +1078,24 @@ TEST_F(StudyWindowTest, StatusMarkAndWeeklyPictureLookClickableOnlyWhenTheyWork)
     auto* status = form_->findChild<QWidget*>("sLabelFX_Status");
     auto* picture = form_->findChild<QWidget*>("Image_GWG");
     ASSERT_TRUE(status && picture);
-    EXPECT_NE(status->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_NE(picture->cursor().shape(), Qt::PointingHandCursor);
     QAction* smStatus = form_->menuAction("smStatus");
-    ASSERT_FALSE(smStatus->isEnabled());
+    ASSERT_TRUE(smStatus->isEnabled());  // the status window is built
+    EXPECT_EQ(status->cursor().shape(), Qt::PointingHandCursor);
     int ran = 0;
     QObject::connect(smStatus, &QAction::triggered, [&] { ++ran; });
-    smStatus->setEnabled(true);  // as the status window's arrival does
-    EXPECT_EQ(status->cursor().shape(), Qt::PointingHandCursor);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), status->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
+    smStatus->setEnabled(false);
+    EXPECT_NE(status->cursor().shape(), Qt::PointingHandCursor);
+    QApplication::sendEvent(status, &release);
+    EXPECT_EQ(ran, 0);  // a disabled command does not run
+    smStatus->setEnabled(true);
+    EXPECT_EQ(status->cursor().shape(), Qt::PointingHandCursor);
+    QTimer::singleShot(0, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->findChild<QPushButton*>("sButton_close")->click();
+    });
     QApplication::sendEvent(status, &release);
     EXPECT_EQ(ran, 1);
 }

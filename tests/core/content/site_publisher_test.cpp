@@ -153,6 +153,17 @@ Head fetch(const std::string& url, bool headOnly) {
     return h;
 }
 
+TEST_F(SitePublisherTest, TheReleaseArchiveGoesBesideTheLearningFiles) {
+    WriteFileAtomic(root_ / "Veltara-0.2.tar.gz", std::string(3000, 'a'));
+    PublishResult result;
+    std::string error;
+    ASSERT_TRUE(PublishReleaseArchive(root_ / "Veltara-0.2.tar.gz", root_ / "site", result, error)) << error;
+    EXPECT_EQ(result.paths, std::vector<std::string>{"/Programs/Veltara_i.tar.gz"});
+    EXPECT_EQ(ReadFileBytes(root_ / "site/Programs/Veltara_i.tar.gz"), std::string(3000, 'a'));
+    EXPECT_FALSE(PublishReleaseArchive(root_ / "missing.tar.gz", root_ / "site", result, error));
+    EXPECT_NE(error.find("missing.tar.gz"), std::string::npos) << error;
+}
+
 TEST_F(SitePublisherTest, AStaticServerGivesEveryPathWithDateAndLength) {
     makeProgram();
     PublishResult result;

@@ -178,15 +178,18 @@ struct CheckCase {
     int studyRuns, norm, achieve, goal;
     bool refused;
     const char* refusalStart;
+    bool selfReportPending;
 };
 
 TEST(GoalSimulationCheck, RefusalsAndParameters) {
     const CheckCase cases[] = {
-        {2, 100, 90, 10, true, "まだ学習記録が少ないので"},
-        {3, 100, 90, 10, false, ""},
-        {3, 50, 59, 10, true, "1 日の平均ノルマ処理数の実績が少なすぎる"},  // Q = 29
-        {3, 50, 60, 10, false, ""},                                          // Q = 30
-        {5, 100, 90, 0, true, "目標を選択してください"},
+        {2, 100, 90, 10, true, "まだ学習記録が少ないので", false},
+        {3, 100, 90, 10, false, "", false},
+        {3, 50, 59, 10, true, "1 日の平均ノルマ処理数の実績が少なすぎる", false},  // Q = 29
+        {3, 50, 60, 10, false, "", false},                                          // Q = 30
+        {5, 100, 90, 0, true, "目標を選択してください", false},
+        // The unfinished self-report is refused before anything else.
+        {2, 50, 10, 0, true, "古いバージョンからご使用の方は、まず赤字の項目を自己申請してください", true},
     };
     for (const CheckCase& c : cases) {
         StatisticsInput s;
@@ -195,7 +198,7 @@ TEST(GoalSimulationCheck, RefusalsAndParameters) {
         s.remainingNorm = c.norm;
         s.normAchieveRate = c.achieve;
         s.correctRate = 80;
-        const SimulationCheck check = CheckGoalSimulation(s, c.goal, false);
+        const SimulationCheck check = CheckGoalSimulation(s, c.goal, c.selfReportPending);
         EXPECT_EQ(!check.parameters.has_value(), c.refused) << c.studyRuns << " " << c.achieve;
         if (c.refused) {
             EXPECT_EQ(check.refusal.rfind(c.refusalStart, 0), 0u) << check.refusal;

@@ -16,6 +16,24 @@ TEST(WordTableTest, NumbersFromOneWithFixedCapacity) {
     EXPECT_THROW(table[-1], std::out_of_range);
 }
 
+// Entries come into memory only as far as they are written; reading further
+// gives empty entries, and references stay valid while the table grows.
+TEST(WordTableTest, EntriesAreMadeOnlyAsFarAsTheyAreWritten) {
+    WordTable table;
+    EXPECT_EQ(table.Allocated(), 0);
+    TTango& first = table[1];
+    first.Word = "first";
+    table[3000].Word = "last of the file";
+    EXPECT_EQ(table.Allocated(), 3000);
+    EXPECT_EQ(&table[1], &first);  // still the same entry after growing
+    EXPECT_EQ(first.Word, "first");
+    const WordTable& read = table;
+    EXPECT_TRUE(read[29999].Word.empty());
+    EXPECT_EQ(read[29999].Level, 0);
+    EXPECT_EQ(table.Allocated(), 3000) << "reading does not grow the table";
+    EXPECT_THROW(read[30001], std::out_of_range);
+}
+
 TEST(WordTableTest, ClearEmptiesEveryFieldInPlace) {
     WordTable table;
     TTango& t = table[7];

@@ -62,6 +62,10 @@ protected:
         FAIL() << "the word is not among the options";
     }
 
+    // Word 3 at level 2 has waited longer than its interval: the first
+    // question, a typing one.
+    std::unique_ptr<StudySession> startAtTypingQuestionOfWord3();
+
     static constexpr int kWords = 40;
     TempFolder tmp_;
     FakeClock clock_;
@@ -327,6 +331,17 @@ std::string RecordFile(int words, const std::map<int, std::string>& special) {
     return text;
 }
 
+std::unique_ptr<StudySession> StudySessionTest::startAtTypingQuestionOfWord3() {
+    WriteBytes(data() / "record" / "Record_TT.dat",
+               RecordFile(kWords, {{3, "1\t0[1]16[2]\t2\t\t0\t2\t0\t0\t2\t60\t\t5\t5\tFALSE"}}));
+    auto s = makeSession();
+    s->start();
+    s->key(StudyKey::special(StudyKeyKind::Enter));
+    EXPECT_EQ(s->currentWord(), 3);
+    EXPECT_TRUE(view_.question.typing);
+    return s;
+}
+
 TEST_F(StudySessionTest, VerdictsAtOpeningAreListedAndSavedAtOnce) {
     // Word 1 ran past the stage-1 limit; word 2 passed 800 days at level 10.
     WriteBytes(data() / "record" / "Record_TT.dat",
@@ -356,14 +371,7 @@ TEST_F(StudySessionTest, VerdictsAtOpeningAreListedAndSavedAtOnce) {
 }
 
 TEST_F(StudySessionTest, EvenLevelWordIsATypingQuestion) {
-    // Word 3 at level 2 has waited longer than its interval: due at the first choice.
-    WriteBytes(data() / "record" / "Record_TT.dat",
-              RecordFile(kWords, {{3, "1\t0[1]16[2]\t2\t\t0\t2\t0\t0\t2\t60\t\t5\t5\tFALSE"}}));
-    auto s = makeSession();
-    s->start();
-    s->key(StudyKey::special(StudyKeyKind::Enter));
-    ASSERT_EQ(s->currentWord(), 3);
-    EXPECT_TRUE(view_.question.typing);
+    auto s = startAtTypingQuestionOfWord3();
     EXPECT_EQ(view_.gaugeMax, 1100);
     s->tick(13);
     EXPECT_EQ(view_.options.labels[0], "    k****");
@@ -393,13 +401,7 @@ TEST_F(StudySessionTest, EvenLevelWordIsATypingQuestion) {
 // that is another word of the file still gets its note.
 TEST_F(StudySessionTest, WrongWordNoteWorksWithoutTheQuotationFile) {
     ASSERT_FALSE(fs::exists(program() / "resource" / "ENG_Quote_enc.dat"));
-    WriteBytes(data() / "record" / "Record_TT.dat",
-               RecordFile(kWords, {{3, "1\t0[1]16[2]\t2\t\t0\t2\t0\t0\t2\t60\t\t5\t5\tFALSE"}}));
-    auto s = makeSession();
-    s->start();
-    s->key(StudyKey::special(StudyKeyKind::Enter));
-    ASSERT_EQ(s->currentWord(), 3);
-    ASSERT_TRUE(view_.question.typing);
+    auto s = startAtTypingQuestionOfWord3();
     for (char c : TestWord(20)) s->key(StudyKey::character(std::string(1, c)));
     ASSERT_TRUE(s->flags().answerPending);
     s->key(StudyKey::special(StudyKeyKind::Enter));
