@@ -2,8 +2,6 @@
 // desktop's program for .xls; without LibreOffice Calc the learner is told.
 #include "userfile/UserWordFileEditor.h"
 
-#include <QApplication>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "../../core/core_test_util.h"
+#include "../app_test_util.h"
 #include "userfile/user_word_file.h"
 
 namespace veltara::app {
@@ -19,16 +18,6 @@ namespace {
 using testing::RecordingDialogs;
 using testing::TempFolder;
 namespace fs = std::filesystem;
-
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "user_word_file_editor_test";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
 
 // Makes the sheet by copying a LibreOffice-made fixture.
 class CopyingProgram final : public SpreadsheetProgram {
@@ -44,7 +33,7 @@ public:
 };
 
 TEST(UserWordFileEditorTest, EditCreatesWhenMissingAndOpensTheSheet) {
-    app();
+    testing::TestApplication();
     TempFolder tmp;
     const StorePaths paths{ProgramFolder(tmp / "prog"), tmp / "data"};
     RecordingDialogs dialogs;
