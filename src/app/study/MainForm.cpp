@@ -51,6 +51,7 @@
 #include "store/learning_file.h"
 #include "study/question_rules.h"
 #include "store/settings.h"
+#include "userfile/user_word_file.h"
 #include "study/study_session.h"
 
 namespace veltara::app {
@@ -148,6 +149,8 @@ TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* pa
     env.dialogs = services_.dialogs;
     env.sound = services_.sound;
     env.view = this;
+    env.readUserWordFile = MakeUserWordFileReader(
+        {std::make_shared<LibreOfficeCalc>(LibreOfficeCalc::FromEnvironment()), services_.dialogs, services_.random});
     session_ = std::make_unique<StudySession>(env);
     // When the character fails to start, speech is switched off and the
     // open file's settings keep that.
