@@ -5,7 +5,7 @@ cmake_policy(SET CMP0057 NEW)  # IN_LIST
 # Every quoted include whose first folder (after an optional "core/") is a
 # core layer must name one of ALLOWED, and none may name a FORBID header; the
 # core includes no Qt and nothing of the app.
-set(layers util platform store study progress speech content files net info preferences etymology training tray)
+set(layers util platform store study progress speech content files net info preferences etymology training tray userfile)
 string(REPLACE "|" ";" allowed "${ALLOWED}")
 string(REPLACE "|" ";" files "${FILES}")
 string(REPLACE "|" ";" forbid "${FORBID}")
