@@ -46,8 +46,8 @@ struct RecordingCharacter : Character {
     std::vector<std::pair<int, int>> moves;
     void playAnimation(const std::string&) override {}
     void say(const std::string&) override {}
-    void show() override {}
-    void hide() override {}
+    void appear() override {}
+    void disappear() override {}
     void moveTo(int left, int top) override { moves.emplace_back(left, top); }
 };
 
