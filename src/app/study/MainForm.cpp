@@ -52,6 +52,8 @@
 #include "study/question_rules.h"
 #include "store/settings.h"
 #include "userfile/user_word_file.h"
+#include "userfile/UserWordFileEditor.h"
+#include "userfile/spreadsheet_program.h"
 #include "study/study_session.h"
 
 namespace veltara::app {
@@ -124,6 +126,14 @@ TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* pa
     aboutZurireForm_ = new TAboutZurireForm(services_, this);
     aboutZurireForm_->setPlacement([this] { return frameGeometry(); }, [this] { return characterShown(); });
     files_ = std::make_unique<FilesWindows>(services_, paths_, this);
+    // The file manager's user rows: "編集" makes a missing sheet, then opens it
+    // in the desktop's program for .xls.
+    userWordFiles_ = std::make_shared<UserWordFileEditor>(
+        *services_.dialogs, paths_, std::make_shared<LibreOfficeCalc>(LibreOfficeCalc::FromEnvironment()));
+    files_->fileManagerHooks().spreadsheetInstalled = [editor = userWordFiles_] {
+        return editor->spreadsheetInstalled();
+    };
+    files_->fileManagerHooks().editUserFile = [editor = userWordFiles_](int n) { editor->edit(n); };
     selectionForm_->setSpeaker([this](const std::string& text, int flag) { speakTreeEntry(text, flag); });
     infoMenu_ = new InfoMenu(this, services_, paths_, [this] { return session_.get(); }, [this] { return skinName_; });
     infoMenu_->connectMenu([this](const QString& name) { return menuAction(name); });

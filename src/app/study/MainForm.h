@@ -41,6 +41,7 @@ namespace veltara::app {
 class FilesWindows;
 class InfoMenu;
 class TNoticeForm;
+class UserWordFileEditor;
 class TNoWordForm;
 class TPreferencesForm;
 class TQR_Form;
@@ -225,6 +226,7 @@ private:
     TQR_Form* qrForm_ = nullptr;
     TPreferencesForm* preferencesForm_ = nullptr;
     std::unique_ptr<FilesWindows> files_;  // file manager, version check, record files
+    std::shared_ptr<UserWordFileEditor> userWordFiles_;  // the file manager's "編集"
     InfoMenu* infoMenu_ = nullptr;
     QString skinName_;
     ColourShift shift_;
