@@ -10,5 +10,11 @@ cmake --build "$BUILD_DIR" -j "$JOBS"
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=offscreen
-cd "$BUILD_DIR"
-ctest --output-on-failure -j "$JOBS" --timeout 600
+(cd "$BUILD_DIR" && ctest --output-on-failure -j "$JOBS" --timeout 600)
+# A short smoke run of the fuzz targets (a few seconds each) when clang is
+# there; scripts/fuzz.sh [seconds] runs them for longer.
+if command -v clang++ >/dev/null 2>&1; then
+  JOBS=$JOBS bash scripts/fuzz.sh "${VELTARA_FUZZ_SECONDS:-3}"
+else
+  echo "test: clang++ not installed; fuzz smoke run skipped"
+fi

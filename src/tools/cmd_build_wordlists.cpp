@@ -36,7 +36,7 @@ int run(const std::vector<std::string>& args) {
         else if (a == "--out" && hasValue) out = args[++i];
         else if (a == "--plain" && hasValue) plain = args[++i];
         else {
-            std::cerr << "build-wordlists: unknown argument " << a << "\n";
+            std::cerr << "build-wordlists: unknown argument " << veltara::QuoteForMessage(a) << "\n";
             return 2;
         }
     }

@@ -13,7 +13,7 @@ int run(const std::vector<std::string>& args) {
         if (args[i] == "--out" && i + 1 < args.size()) {
             out = args[++i];
         } else {
-            std::cerr << "make-sounds: unknown argument " << args[i] << "\n";
+            std::cerr << "make-sounds: unknown argument " << veltara::QuoteForMessage(args[i]) << "\n";
             return 2;
         }
     }

@@ -26,7 +26,7 @@ int run(const std::vector<std::string>& args) {
                 return 2;
             }
         } else {
-            std::cerr << "publish-site: unknown argument " << args[i] << "\n";
+            std::cerr << "publish-site: unknown argument " << veltara::QuoteForMessage(args[i]) << "\n";
             return 2;
         }
     }

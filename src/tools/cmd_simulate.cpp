@@ -89,7 +89,7 @@ int Run(const std::vector<std::string>& args) {
     std::optional<long long> goal, rate, daily, levelUp, seed;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (i + 1 >= args.size()) return Usage("missing value after " + a);
+        if (i + 1 >= args.size()) return Usage("missing value after " + QuoteForMessage(a));
         const std::string& v = args[++i];
         if (a == "--program") {
             program = v;
@@ -113,13 +113,19 @@ int Run(const std::vector<std::string>& args) {
             seed = Number(v);
             if (!seed || *seed < 0) return Usage("--seed must be a number");
         } else {
-            return Usage("unknown argument " + a);
+            return Usage("unknown argument " + QuoteForMessage(a));
         }
     }
     if (program.empty() || data.empty() || code.empty() || !goal) return Usage("--program, --data, --code and --goal are needed");
     const int slot = CodeToSlot(code);
-    if (slot < 1 || slot > kCatalogueSlots) return Usage("unknown learning-file code " + code);
-    if (!fs::is_directory(program)) return Usage("no program folder " + program);
+    if (slot < 1 || slot > kCatalogueSlots) return Usage("unknown learning-file code " + QuoteForMessage(code));
+    if (!fs::is_directory(program)) return Usage("no program folder " + QuoteForMessage(program));
+    // A mistyped data folder would otherwise simulate a fresh start and look
+    // like a result.
+    if (!fs::is_directory(data)) {
+        std::cerr << "simulate: no data folder " << QuoteForMessage(data) << "\n";
+        return 1;
+    }
 
     try {
         ScratchCopy scratch(data);

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     for (const auto& c : toolCommands()) {
         if (c.name == name) return c.run(std::vector<std::string>(argv + 2, argv + argc));
     }
-    std::cerr << "veltara-tool: unknown command '" << name << "'\n";
+    std::cerr << "veltara-tool: unknown command '" << veltara::QuoteForMessage(name) << "'\n";
     printUsage(std::cerr);
     return 2;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "util/text_file.h"  // QuoteForMessage for arguments echoed in errors
+
 namespace veltara::tool {
 
 // Returns the process exit status. args excludes the program and command name.

@@ -57,16 +57,18 @@ inline std::string CrLf(const std::vector<std::string>& lines) {
     return text;
 }
 
-// Every message shown, in order; confirmations are answered with OK.
+// Every message shown, in order; confirmations are answered with
+// confirmAnswer (OK unless a test says otherwise).
 class RecordingDialogs final : public Dialogs {
 public:
     void information(const std::string& text) override { shown.push_back(text); }
     void error(const std::string& text) override { shown.push_back(text); }
     bool confirm(const std::string& text) override {
         shown.push_back(text);
-        return true;
+        return confirmAnswer;
     }
     std::vector<std::string> shown;
+    bool confirmAnswer = true;
 };
 
 }  // namespace veltara::testing

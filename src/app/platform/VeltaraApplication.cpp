@@ -4,12 +4,21 @@
 #include <cstdlib>
 #include <exception>
 
+#include "util/text_file.h"
+
 namespace veltara::app {
 
 namespace {
 
+// Damaged or unwritable data files are told in Japanese with the way out;
+// one the learner already saw (and chose to end over) is not shown again.
+QString LearnerMessage(const DataFileError& e) {
+    return e.shown() ? QString() : QString::fromStdString(e.message());
+}
+
 void showAndEnd(const QString& message) {
-    QMessageBox::critical(nullptr, QStringLiteral("Veltara"), message);
+    // Empty: the learner has already been told (and chose to end).
+    if (!message.isEmpty()) QMessageBox::critical(nullptr, QStringLiteral("Veltara"), message);
     // Nothing is saved: quick_exit skips every destructor and exit handler that
     // could write state left half-changed by the failed step.
     std::quick_exit(1);
@@ -28,6 +37,8 @@ VeltaraApplication::VeltaraApplication(int& argc, char** argv) : QApplication(ar
         if (auto e = std::current_exception()) {
             try {
                 std::rethrow_exception(e);
+            } catch (const DataFileError& ex) {
+                text = LearnerMessage(ex);
             } catch (const std::exception& ex) {
                 text = QString::fromUtf8(ex.what());
             } catch (...) {
@@ -41,6 +52,8 @@ VeltaraApplication::VeltaraApplication(int& argc, char** argv) : QApplication(ar
 bool VeltaraApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
+    } catch (const DataFileError& e) {
+        reportUnhandledError(LearnerMessage(e));
     } catch (const std::exception& e) {
         reportUnhandledError(QString::fromUtf8(e.what()));
     } catch (...) {

@@ -52,6 +52,7 @@
 #include "store/learning_file.h"
 #include "study/question_rules.h"
 #include "store/settings.h"
+#include "userfile/user_word_file.h"
 #include "study/study_session.h"
 
 namespace veltara::app {
@@ -152,6 +153,8 @@ TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* pa
     env.dialogs = services_.dialogs;
     env.sound = services_.sound;
     env.view = this;
+    env.readUserWordFile = MakeUserWordFileReader(
+        {std::make_shared<LibreOfficeCalc>(LibreOfficeCalc::FromEnvironment()), services_.dialogs, services_.random});
     session_ = std::make_unique<StudySession>(env);
     // When the character fails to start, speech is switched off and the
     // open file's settings keep that.
@@ -1529,7 +1532,7 @@ void TMainForm::openPreferences() {
 // --- Position -------------------------------------------------------------------
 
 void TMainForm::restorePosition() {
-    const FormPositions saved = ReadFormPositions(paths_.Data);
+    const FormPositions saved = ReadFormPositions(paths_.Data, services_.dialogs);
     etymologyTop_ = saved.etymologyTop.value_or(0);
     etymologyLeft_ = saved.etymologyLeft.value_or(0);
     if (saved.studyTop && saved.studyLeft) {

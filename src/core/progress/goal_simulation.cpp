@@ -1,5 +1,7 @@
 #include "progress/goal_simulation.h"
 
+#include <cstdint>
+
 #include "platform/random.h"
 #include "study/learning_engine.h"
 
@@ -37,9 +39,12 @@ SimulationCheck CheckGoalSimulation(const StatisticsInput& stats, int goalLevel,
     SimulationParameters p;
     const int answered = AnsweredThisRun(stats.norm, stats.remainingNorm);
     const int today = TodayRate(stats.correctThisRun, answered);
+    // 64 bits: a stored run count may be as large as an int holds.
+    const int64_t runs = stats.studyRuns;
     p.correctRate = rateOverride ? *rateOverride
-                                 : (today + stats.correctRate * stats.studyRuns) / (stats.studyRuns + 1);
-    p.dailyQuestions = dailyOverride ? *dailyOverride : stats.norm * stats.normAchieveRate / 100;
+                                 : static_cast<int>((today + int64_t{stats.correctRate} * runs) / (runs + 1));
+    p.dailyQuestions = dailyOverride ? *dailyOverride
+                                     : static_cast<int>(int64_t{stats.norm} * stats.normAchieveRate / 100);
     p.levelUpOnFirst = levelUpOverride ? *levelUpOverride : stats.levelUpOnFirst;
     if (p.dailyQuestions <= 29) {
         check.refusal = kTooFewQuestions;

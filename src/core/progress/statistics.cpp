@@ -1,6 +1,9 @@
 #include "progress/statistics.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "store/settings.h"
 #include "util/date_time.h"
@@ -22,39 +25,55 @@ StatisticsInput StatisticsFromSettings(const TUD& settings) {
     return s;
 }
 
+namespace {
+
+// Results are shown and stored as int; the arithmetic runs in 64 bits and
+// lands in range, so no stored value, however odd, can overflow or trap.
+int toInt(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// Past runs as a divisor's complement: never below 0, so "runs + 1" is never 0.
+int64_t pastRuns(int studyRuns) { return std::max<int64_t>(studyRuns, 0); }
+
+}  // namespace
+
 int AnsweredThisRun(int norm, int remainingNorm) {
-    return remainingNorm >= 0 ? norm - remainingNorm : norm + std::abs(remainingNorm);
+    const int64_t n = norm;
+    const int64_t r = remainingNorm;
+    return toInt(r >= 0 ? n - r : n + -r);
 }
 
 int TodayRate(int correct, int answered) {
-    if (answered == 0) return 0;
-    return static_cast<int>(int64_t{correct} * 100 / answered);
+    if (answered <= 0) return 0;
+    return toInt(int64_t{correct} * 100 / answered);
 }
 
 int BlendedTotalRate(int totalAnswered, int totalRate, int answered, int todayRate) {
     const int64_t all = int64_t{totalAnswered} + answered;
-    if (all == 0) return 0;
-    return static_cast<int>((int64_t{totalAnswered} * totalRate + int64_t{answered} * todayRate) / all);
+    if (all <= 0) return 0;
+    return toInt((int64_t{totalAnswered} * totalRate + int64_t{answered} * todayRate) / all);
 }
 
 int DisplayedAchieveRate(const StatisticsInput& in) {
     if (!in.fileEnded || in.norm <= 0) return in.normAchieveRate;
     const int answered = AnsweredThisRun(in.norm, in.remainingNorm);
     const int64_t a = int64_t{answered} * 100 / in.norm;
-    return static_cast<int>((a + int64_t{in.normAchieveRate} * in.studyRuns) / (in.studyRuns + 1));
+    const int64_t runs = pastRuns(in.studyRuns);
+    return toInt((a + int64_t{in.normAchieveRate} * runs) / (runs + 1));
 }
 
 StoredStatistics RunEndUpdate(StoredStatistics s, int norm, int answered, int correct) {
-    if (answered == 0) return s;
+    if (answered <= 0) return s;
     const int r = TodayRate(correct, answered);
+    const int64_t total = std::max(s.totalAnswered, 0);
     // ((total x rate / 100 + n x r / 100) / (n + total)) x 100 equals
     // (total x rate + n x r) / (n + total); integers keep the truncation exact.
-    s.correctRate = static_cast<int>((int64_t{s.totalAnswered} * s.correctRate + int64_t{answered} * r) /
-                                     (int64_t{answered} + s.totalAnswered));
-    s.totalAnswered += answered;
+    s.correctRate = toInt((total * s.correctRate + int64_t{answered} * r) / (int64_t{answered} + total));
+    s.totalAnswered = toInt(total + answered);
     const int64_t a = norm > 0 ? int64_t{answered} * 100 / norm : 100;
-    s.normAchieveRate =
-        static_cast<int>((a + int64_t{s.normAchieveRate} * s.studyRuns) / (s.studyRuns + 1));
+    const int64_t runs = pastRuns(s.studyRuns);
+    s.normAchieveRate = toInt((a + int64_t{s.normAchieveRate} * runs) / (runs + 1));
     return s;
 }
 

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "platform/dialogs.h"
+#include "store/damaged_files.h"
 #include "store/folders.h"
 #include "util/text_file.h"
 
@@ -81,6 +83,10 @@ const TDBF& Catalogue::Slot(int slot) const {
     return Entries[static_cast<size_t>(slot)];
 }
 
+const char* const kDamagedUserCatalogueMessage =
+    "ユーザーファイルの一覧（FileInfo/FileInfo_User.dat）が壊れていたため、ユーザー 1～18 の設定を初期状態"
+    "（使わない、並び順は番号順）に戻しました。";
+
 std::string DefaultUserTitle(int n) { return "ユーザー " + std::to_string(n); }
 
 void ReadSiteCatalogue(const fs::path& file, SiteCatalogue& site) {
@@ -109,7 +115,7 @@ void ReadSiteCatalogue(const fs::path& file, SiteCatalogue& site) {
 }
 
 void LoadSiteCatalogue(const StorePaths& paths, SiteCatalogue& site, SiteDownloader& downloader,
-                       bool loadingPhase) {
+                       bool loadingPhase, Dialogs* dialogs) {
     const fs::path stored = paths.DataPath(kSiteCatalogueFile);
     if (!loadingPhase) {
         const fs::path temp = paths.DataPath(kDownloadTempFile);
@@ -122,18 +128,34 @@ void LoadSiteCatalogue(const StorePaths& paths, SiteCatalogue& site, SiteDownloa
             if (ec) fs::remove(temp, ec);
         }
     }
-    std::error_code ec;
-    if (!fs::exists(stored, ec)) {
+    const auto copyBundled = [&] {
         // The start of studying never downloads, so a first run starts from
         // the copy of the site that ships in the program folder.
+        std::error_code ec;
         const fs::path bundled = paths.Program.ReadPath(kBundledSiteCatalogue);
-        if (fs::exists(bundled, ec)) {
-            fs::create_directories(stored.parent_path(), ec);
-            auto bytes = ReadFileBytes(bundled);
-            if (bytes) WriteFileAtomic(stored, *bytes);
-        }
+        if (!fs::is_regular_file(bundled, ec)) return false;
+        auto bytes = ReadFileBytes(bundled);
+        if (!bytes) return false;
+        fs::create_directories(stored.parent_path(), ec);
+        WriteFileAtomic(stored, *bytes);
+        return true;
+    };
+    std::error_code ec;
+    if (!fs::exists(stored, ec)) copyBundled();
+    try {
+        ReadSiteCatalogue(stored, site);
+    } catch (DataFileError& e) {
+        // The stored copy is only a download: the bundled one replaces a
+        // damaged copy, and the next version check fetches a fresh one.
+        if (e.kind() == DataFileError::Kind::Write) throw;
+        const auto copy = KeepBrokenCopy(stored);
+        if (fs::is_directory(stored, ec)) throw;
+        if (!copyBundled()) throw;
+        if (dialogs)
+            dialogs->error(e.headline() + "\n付属の一覧から作り直しました。" + BrokenCopyNote(copy));
+        site = SiteCatalogue{};
+        ReadSiteCatalogue(stored, site);
     }
-    ReadSiteCatalogue(stored, site);
 }
 
 void LoadUserTitles(const StorePaths& paths, Catalogue& c) {
@@ -194,6 +216,55 @@ void readUserFile(const fs::path& userFile, Catalogue& c) {
     }
 }
 
+// A user block read from junk (an empty file reads as empty lines) must not
+// be taken: the file is rebuilt from the defaults instead. Every block
+// this program writes says ON or OFF, and one switched on has a code and an
+// order to study it by.
+bool userEntriesPlausible(const Catalogue& c) {
+    for (int slot = kMakerSlots + 1; slot <= kCatalogueSlots; ++slot) {
+        const TDBF& e = c.Slot(slot);
+        if (e.OnOff == "OFF") continue;
+        if (e.OnOff != "ON" || e.Code.empty() || !TryParseInt(e.Order)) return false;
+    }
+    return true;
+}
+
+// What a maker entry takes over from the site: everything but the learner's
+// switches, order and pop-up values.
+void takeSiteFields(TDBF& e, const TDBF& s) {
+    e.Code = s.Code;
+    e.Version = s.Version;
+    e.Title = s.Title;
+    e.Reserved = s.Reserved;
+    e.TangoTotal = s.TangoTotal;
+    e.DBTangoTotal = s.DBTangoTotal;
+}
+
+void makerDefaults(const StorePaths& paths, const SiteCatalogue& site, Catalogue& c) {
+    c.QuoteVersion = 201;
+    c.EtymologyVersion = 201;
+    c.FileManager = "ON";
+    c.ReleaseNumber = site.ReleaseNumber;
+    for (int slot = 1; slot <= kMakerSlots; ++slot) {
+        const TDBF& s = site.Entries[static_cast<size_t>(slot)];
+        TDBF& e = c.Slot(slot);
+        e = TDBF{};
+        takeSiteFields(e, s);
+        e.OnOff = "OFF";
+        e.Order = std::to_string(slot);
+        defaultPopUp(e);
+    }
+    std::string defaultOn = "TT";
+    const fs::path defaultOnFile = paths.Program.ReadPath(kDefaultOnFile);
+    if (fs::exists(defaultOnFile)) {
+        const auto lines = ReadTextLines(defaultOnFile);
+        defaultOn = lines.empty() ? std::string() : lines.front();
+    }
+    for (int slot = 1; slot <= kMakerSlots; ++slot)
+        if (!defaultOn.empty() && site.Entries[static_cast<size_t>(slot)].Code == defaultOn)
+            c.Slot(slot).OnOff = "ON";
+}
+
 void readTitles(const fs::path& file, Catalogue& c) {
     const auto lines = ReadTextLines(file);
     for (int n = 1; n <= kUserSlots; ++n) {
@@ -206,45 +277,40 @@ void readTitles(const fs::path& file, Catalogue& c) {
 
 }  // namespace
 
-void LoadCatalogue(const StorePaths& paths, const SiteCatalogue& site, Catalogue& c) {
+void LoadCatalogue(const StorePaths& paths, const SiteCatalogue& site, Catalogue& c, Dialogs* dialogs) {
     const fs::path pcFile = paths.DataPath(kCataloguePcFile);
-    if (fs::exists(pcFile)) {
-        readPcFile(pcFile, c);
+    std::error_code ec;
+    if (fs::exists(pcFile, ec)) {
+        try {
+            readPcFile(pcFile, c);
+        } catch (DataFileError& e) {
+            // The learner's choices of files and order are in this file; the
+            // way out is the first-run list, with the damaged file kept.
+            if (!OfferReset(dialogs, e, kResetCatalogueWhat)) throw;
+            KeepBrokenCopy(pcFile);
+            makerDefaults(paths, site, c);
+        }
     } else {
-        c.QuoteVersion = 201;
-        c.EtymologyVersion = 201;
-        c.FileManager = "ON";
-        c.ReleaseNumber = site.ReleaseNumber;
-        for (int slot = 1; slot <= kMakerSlots; ++slot) {
-            const TDBF& s = site.Entries[static_cast<size_t>(slot)];
-            TDBF& e = c.Slot(slot);
-            e = TDBF{};
-            e.Code = s.Code;
-            e.Version = s.Version;
-            e.Title = s.Title;
-            e.Reserved = s.Reserved;
-            e.TangoTotal = s.TangoTotal;
-            e.DBTangoTotal = s.DBTangoTotal;
-            e.OnOff = "OFF";
-            e.Order = std::to_string(slot);
-            defaultPopUp(e);
-        }
-        std::string defaultOn = "TT";
-        const fs::path defaultOnFile = paths.Program.ReadPath(kDefaultOnFile);
-        if (fs::exists(defaultOnFile)) {
-            const auto lines = ReadTextLines(defaultOnFile);
-            defaultOn = lines.empty() ? std::string() : lines.front();
-        }
-        for (int slot = 1; slot <= kMakerSlots; ++slot)
-            if (!defaultOn.empty() && site.Entries[static_cast<size_t>(slot)].Code == defaultOn)
-                c.Slot(slot).OnOff = "ON";
+        makerDefaults(paths, site, c);
     }
 
     LoadUserTitles(paths, c);
 
     const fs::path userFile = paths.DataPath(kCatalogueUserFile);
-    if (fs::exists(userFile)) {
-        readUserFile(userFile, c);
+    if (fs::exists(userFile, ec)) {
+        bool damaged = false;
+        try {
+            readUserFile(userFile, c);
+            damaged = !userEntriesPlausible(c);
+        } catch (const DataFileError& e) {
+            if (e.kind() != DataFileError::Kind::Format) throw;
+            damaged = true;
+        }
+        if (damaged) {
+            const auto copy = KeepBrokenCopy(userFile);
+            for (int slot = kMakerSlots + 1; slot <= kCatalogueSlots; ++slot) defaultUserEntry(c.Slot(slot), slot);
+            if (dialogs) dialogs->error(std::string(kDamagedUserCatalogueMessage) + BrokenCopyNote(copy));
+        }
     } else {
         for (int slot = kMakerSlots + 1; slot <= kCatalogueSlots; ++slot) defaultUserEntry(c.Slot(slot), slot);
     }
@@ -301,12 +367,7 @@ void MergeSiteCatalogue(Catalogue& c, const SiteCatalogue& site, bool full) {
         const TDBF& s = site.Entries[static_cast<size_t>(slot)];
         TDBF& e = c.Slot(slot);
         if (s.Version > 0 && e.Version == 0) {
-            e.Code = s.Code;
-            e.Version = s.Version;
-            e.Title = s.Title;
-            e.Reserved = s.Reserved;
-            e.TangoTotal = s.TangoTotal;
-            e.DBTangoTotal = s.DBTangoTotal;
+            takeSiteFields(e, s);
             if (full) {
                 e.OnOff = "OFF";
                 e.Order = std::to_string(slot);

@@ -25,6 +25,7 @@
 namespace veltara {
 
 struct StorePaths;
+class Dialogs;
 
 // One catalogue entry.
 struct TDBF {
@@ -111,15 +112,22 @@ std::string DefaultUserTitle(int n);
 // (a first run), the program folder's site/Programs/FileInfo_SITE.dat is
 // copied in. Throws DataFileError when no copy exists at all or a number in it
 // is damaged.
+// A damaged stored copy is kept aside (".broken-…") and replaced by the
+// bundled one, with a message when dialogs is given.
 void LoadSiteCatalogue(const StorePaths& paths, SiteCatalogue& site, SiteDownloader& downloader,
-                       bool loadingPhase);
+                       bool loadingPhase, Dialogs* dialogs = nullptr);
 // Reads a stored site catalogue file.
 void ReadSiteCatalogue(const std::filesystem::path& file, SiteCatalogue& site);
 
 // Reads FileInfo_PC.dat, Title.dat and FileInfo_User.dat, makes defaults for
 // what is missing (from the site catalogue and Default_ON.dat) and saves both
-// catalogue files in the current layout.
-void LoadCatalogue(const StorePaths& paths, const SiteCatalogue& site, Catalogue& catalogue);
+// catalogue files in the current layout. A damaged FileInfo_PC.dat offers the
+// first-run list (OfferReset; declined: the DataFileError goes on); a damaged
+// FileInfo_User.dat (junk, empty) is rebuilt from the defaults of U1..U18 with
+// kDamagedUserCatalogueMessage. Either way a copy of the damaged file is kept.
+void LoadCatalogue(const StorePaths& paths, const SiteCatalogue& site, Catalogue& catalogue,
+                   Dialogs* dialogs = nullptr);
+extern const char* const kDamagedUserCatalogueMessage;
 // The tray reminder's reading: FileInfo_PC.dat, FileInfo_User.dat and
 // Title.dat as they are, creating and writing nothing. false (catalogue
 // untouched) when any of the three is missing; DataFileError when damaged.

@@ -232,7 +232,7 @@ LearningFileLoad ParseLearningText(std::string_view plainText, std::string_view 
 
 std::string ReadDisguisedFile(const fs::path& file) {
     auto bytes = ReadFileBytes(file);
-    if (!bytes) throw DataFileError(file, 0, "cannot open file");
+    if (!bytes) ThrowCannotOpen(file);
     auto plain = DecodeText(std::string_view(*bytes));
     if (!plain) throw DataFileError(file, 0, "the file is not UTF-8 text");
     return *plain;

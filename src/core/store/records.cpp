@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <limits>
 #include <string_view>
 
 #include "platform/dialogs.h"
 #include "platform/random.h"
+#include "store/damaged_files.h"
 #include "store/folders.h"
 #include "store/settings.h"
 #include "store/text_codec.h"
@@ -102,8 +105,8 @@ void ResetWordRecord(TTango& t, bool keepCounters, Random& random) {
         t.AskedCount = 0;
         t.WrongCount = 0;
         t.ResetCount = 0;
-        t.StarX = 1 + random.below(1024);
-        t.StarY = 1 + random.below(768);
+        t.StarX = 1 + random.below(kStarMapWidth);
+        t.StarY = 1 + random.below(kStarMapHeight);
     }
 }
 
@@ -123,10 +126,14 @@ void ParseHistory(TTango& t, const fs::path& file, int line) {
     std::string_view mark, level;
     for (int k = 1; k <= length && nextHistoryEntry(text, pos, mark, level); ++k) {
         const int lv = ParseStrictInt(level, file, line);
+        if (!IsRecordLevel(lv)) ThrowOutOfRange(level, file, line);
         if (t.Stage == 1) {
-            t.CountMarks[k] = ParseStrictInt(mark, file, line);
+            const int count = ParseStrictInt(mark, file, line);
+            if (count < 0) ThrowOutOfRange(mark, file, line);
+            t.CountMarks[k] = count;
             t.CountLevels[k] = lv;
         } else {
+            if (!ParseDateText(mark)) ThrowOutOfRange(mark, file, line);
             t.DateMarks[k] = std::string(mark);
             t.DateLevels[k] = lv;
         }
@@ -172,28 +179,40 @@ std::string FormatRecordLine(const TTango& t) {
     return line;
 }
 
+bool IsRecordLevel(int level) { return (level >= 0 && level <= 12) || level == 99; }
+
 void ParseRecordLine(std::string_view line, TTango& t, const fs::path& file, int n) {
     const auto f = SplitFields(line);
-    const auto num = [&](size_t i) { return ParseStrictInt(fieldAt(f, i), file, n); };
-    t.Stage = num(1);
+    // A number and the range the scheduling rules can work with; anything
+    // else is damage, not a value to compute with.
+    const auto num = [&](size_t i, int low, int high) {
+        const int v = ParseStrictInt(fieldAt(f, i), file, n);
+        if (v < low || v > high) ThrowOutOfRange(fieldAt(f, i), file, n);
+        return v;
+    };
+    constexpr int kMax = std::numeric_limits<int>::max();
+    t.Stage = num(1, 1, 3);
     t.CountHistory = std::string(fieldAt(f, 2));
-    t.CountHistoryLength = num(3);
+    t.CountHistoryLength = num(3, 0, kHistoryCapacity);
     t.DateHistory = std::string(fieldAt(f, 4));
-    t.DateHistoryLength = num(5);
-    t.AskedCount = num(6);
-    t.WrongCount = num(7);
-    t.ResetCount = num(8);
-    t.Level = num(9);
-    t.NextCount = num(10);
+    t.DateHistoryLength = num(5, 0, kHistoryCapacity);
+    t.AskedCount = num(6, 0, kMax);
+    t.WrongCount = num(7, 0, kMax);
+    t.ResetCount = num(8, 0, kMax);
+    t.Level = ParseStrictInt(fieldAt(f, 9), file, n);
+    if (!IsRecordLevel(t.Level)) ThrowOutOfRange(fieldAt(f, 9), file, n);
+    t.NextCount = num(10, 0, kMax);
     t.NextDate = std::string(fieldAt(f, 11));
-    t.StarX = num(12);
-    t.StarY = num(13);
+    if (!t.NextDate.empty() && !ParseDateText(t.NextDate)) ThrowOutOfRange(t.NextDate, file, n);
+    // 0 is a word the map has not placed yet (a table entry never reset).
+    t.StarX = num(12, 0, kStarMapWidth);
+    t.StarY = num(13, 0, kStarMapHeight);
     t.Lapsed = fieldAt(f, 14) == "TRUE";
 }
 
 std::vector<std::string> ReadRecordFileLines(const fs::path& file) {
     auto bytes = ReadFileBytes(file);
-    if (!bytes) throw DataFileError(file, 0, "cannot open file");
+    if (!bytes) ThrowCannotOpen(file);
     const bool utf16Mark = bytes->size() >= 2 && static_cast<unsigned char>((*bytes)[0]) == 0xFF &&
                            static_cast<unsigned char>((*bytes)[1]) == 0xFE;
     if (!utf16Mark) {
@@ -205,28 +224,67 @@ std::vector<std::string> ReadRecordFileLines(const fs::path& file) {
     return SplitLines(Utf16ToUtf8(Utf16LeBytesToUtf16(*bytes)));
 }
 
+namespace {
+
+void startOver(const RecordContext& ctx, WordTable& table);
+
+// Every record line is written with its line end, and its last field is
+// "TRUE" or "FALSE". A file that ends inside a line (a copy or a save cut
+// short) is caught here even where the cut left numbers that still parse.
+// A last line that is whole but lacks only its line end is accepted.
+bool lastLineCut(const fs::path& file, const std::string& lastLine) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    const auto size = static_cast<std::streamoff>(in.tellg());
+    if (!in || size <= 0) return false;
+    in.seekg(size - 1);
+    const int last = in.get();
+    if (last == '\n' || last == '\r' || last == 0) return false;  // 0: a UTF-16 line end
+    const auto fields = SplitFields(lastLine);
+    return fields.size() < 15 || (fields[14] != "TRUE" && fields[14] != "FALSE");
+}
+
+}  // namespace
+
 void ReadRecords(const RecordContext& ctx, WordTable& table, const FirstLetterIndex* byHeadword) {
     const fs::path file = RecordFilePath(*ctx.paths, ctx.code);
     std::error_code ec;
-    if (!fs::exists(file, ec) || !CheckRecordFile(file, ctx.dialogs)) {
+    if (!fs::exists(file, ec)) {
         // The reset writes the file from the table as it now stands, so there
         // is nothing more to read from it.
         ResetRecords(ctx, table);
         return;
     }
-    const auto lines = ReadRecordFileLines(file);
-    const fs::path name = file.filename();
-    for (size_t i = 0; i < lines.size(); ++i) {
-        int target = static_cast<int>(i + 1);
-        if (byHeadword) {
-            const std::string_view headword = std::string_view(lines[i]).substr(0, lines[i].find('\t'));
-            target = byHeadword->Find(headword);
-            if (target == 0) continue;  // the word left the user's sheet
+    if (!CheckRecordFile(file, nullptr)) {
+        const auto copy = KeepBrokenCopy(file);
+        if (ctx.dialogs) ctx.dialogs->error(std::string(kDamagedRecordMessage) + "\n" + BrokenCopyNote(copy));
+        startOver(ctx, table);
+        return;
+    }
+    try {
+        const auto lines = ReadRecordFileLines(file);
+        const fs::path name = file.filename();
+        if (!lines.empty() && lastLineCut(file, lines.back())) {
+            const auto fields = SplitFields(lines.back());
+            ThrowOutOfRange(fields.back(), name, static_cast<int>(lines.size()));
         }
-        if (!WordTable::InRange(target)) break;
-        TTango& t = table[target];
-        ParseRecordLine(lines[i], t, name, static_cast<int>(i + 1));
-        ParseHistory(t, name, static_cast<int>(i + 1));
+        for (size_t i = 0; i < lines.size(); ++i) {
+            int target = static_cast<int>(i + 1);
+            if (byHeadword) {
+                const std::string_view headword = std::string_view(lines[i]).substr(0, lines[i].find('\t'));
+                target = byHeadword->Find(headword);
+                if (target == 0) continue;  // the word left the user's sheet
+            }
+            if (!WordTable::InRange(target)) break;
+            TTango& t = table[target];
+            ParseRecordLine(lines[i], t, name, static_cast<int>(i + 1));
+            ParseHistory(t, name, static_cast<int>(i + 1));
+        }
+    } catch (DataFileError& e) {
+        // A record cut mid-field or a value no rule can work with: the
+        // learner may start the file over (a copy kept) instead of meeting
+        // the same error at every start.
+        if (!OfferReset(ctx.dialogs, e, kResetRecordsWhat)) throw;
+        ResetRecords(ctx, table);
     }
 }
 
@@ -242,16 +300,30 @@ void SaveRecords(const RecordContext& ctx, const WordTable& table) {
     WriteTextLines(file, lines, TextEncoding::Utf8WithBom);
 }
 
-void ResetRecords(const RecordContext& ctx, WordTable& table) {
+namespace {
+
+void startOver(const RecordContext& ctx, WordTable& table) {
     if (ctx.settings && ctx.settingsContext) {
         ctx.settings->StartDate = FormatDatePadded(ctx.settingsContext->today);
         DefaultSettings(*ctx.settings, *ctx.settingsContext, false);
-        if (!ctx.settings->CreatedThisRun) SaveSettings(ctx.paths->Data, *ctx.settings, *ctx.settingsContext);
     }
     SeededRandom fallback(0);
     Random& random = ctx.random ? *ctx.random : fallback;
     for (int n = 1; n <= std::min(table.TangoTotal, kWordTableCapacity); ++n) ResetWordRecord(table[n], false, random);
+    // The records first: fresh settings beside the old records would claim a
+    // start over that did not happen.
     SaveRecords(ctx, table);
+    if (ctx.settings && ctx.settingsContext && !ctx.settings->CreatedThisRun)
+        SaveSettings(ctx.paths->Data, *ctx.settings, *ctx.settingsContext);
+}
+
+}  // namespace
+
+void ResetRecords(const RecordContext& ctx, WordTable& table) {
+    // Whatever the reason (damage, damaged settings, the learner's own
+    // command), the records about to be replaced stay beside the new file.
+    KeepBrokenCopy(RecordFilePath(*ctx.paths, ctx.code));
+    startOver(ctx, table);
 }
 
 }  // namespace veltara

@@ -10,8 +10,9 @@
 // "16[1]40[2]" or "2024/5/7[6]".
 //
 // A missing or damaged record file starts the file's learning over; a number
-// that does not parse is a DataFileError (the trainer shows it and ends
-// without saving, so a damaged file is not overwritten).
+// that does not parse or lies outside its range is a DataFileError, for which
+// the learner is offered the same reset (a copy of the damaged file kept
+// beside it) or the end of the program without saving.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -62,9 +63,19 @@ std::string FormatCountHistory(const TTango& word);
 std::string FormatDateHistory(const TTango& word);
 
 // One record line of word (fields 1..15) and its reading into target (fields
-// 2..15; the headword is not touched).
+// 2..15; the headword is not touched). A number outside its range (stage 1..3,
+// history lengths 0..100, counts >= 0, level 0..12 or 99, star positions on the
+// map, a NextDate that is no date) is a DataFileError like a non-number.
 std::string FormatRecordLine(const TTango& word);
 void ParseRecordLine(std::string_view line, TTango& target, const std::filesystem::path& file, int lineNumber);
+
+// Star positions of new words: 1..kStarMapWidth, 1..kStarMapHeight (records
+// may also hold 0, a star not placed yet).
+inline constexpr int kStarMapWidth = 1024;
+inline constexpr int kStarMapHeight = 768;
+
+// Levels a record may hold: 0 to 12, or 99 for a word left out of questions.
+bool IsRecordLevel(int level);
 
 // The record file's lines: UTF-8 (mark dropped), or UTF-16 little endian when
 // that gives a single line.
@@ -79,7 +90,9 @@ void ReadRecords(const RecordContext& context, WordTable& table, const FirstLett
 // Writes words 1..TangoTotal (atomically; nothing while a simulation runs).
 void SaveRecords(const RecordContext& context, const WordTable& table);
 // Starts the file's learning over: start date today, settings to their
-// defaults (saved unless created in this run), every word new, records saved.
+// defaults (saved unless created in this run), every word new, records saved
+// (before the settings). The old record file is kept beside the new one
+// (KeepBrokenCopy).
 void ResetRecords(const RecordContext& context, WordTable& table);
 
 }  // namespace veltara

@@ -1,8 +1,11 @@
 #include "store/settings.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "platform/dialogs.h"
 #include "platform/random.h"
+#include "store/damaged_files.h"
 #include "store/records.h"
 #include "store/tango.h"
 #include "util/text_file.h"
@@ -81,10 +84,30 @@ std::string mapSkinName(const std::string& name) {
     return name;
 }
 
+// Values with a range of their own (the preferences' sliders, the star map's
+// choices) are held to it; a hand-edited 100000 must not reach the study loop.
+// The preferences offer norms of 50 to 200; a smaller one only makes a short
+// round, so it is kept.
+int readClamped(LineReader& r, int low, int high) { return std::clamp(r.nextInt(), low, high); }
+
+// The run statistics have no such range to fall back on: a negative count or
+// a rate beyond 100 percent is damage.
+int readChecked(LineReader& r, int low, int high) {
+    const int line = r.nextLineNumber();
+    const std::string& text = r.peek();
+    const int v = r.nextInt();
+    if (v < low || v > high) ThrowOutOfRange(text, r.file(), line);
+    return v;
+}
+
+constexpr int kMaxInt = std::numeric_limits<int>::max();
+
 // A value line that may be missing at the end of an older file.
 bool hasValueLine(const LineReader& r) { return !r.atEnd() && r.peek() != "void" && !r.peek().empty(); }
 
 }  // namespace
+
+const char* const kDamagedFormPositionNote = "ウィンドウは初期の位置に表示します。";
 
 fs::path SettingsFilePath(const fs::path& dataFolder, std::string_view code) {
     return dataFolder / "setting" / ("Setting_" + std::string(code) + ".dat");
@@ -97,21 +120,21 @@ int ReadSettingsLines(LineReader& r, TUD& s, std::string_view code) {
     const std::string& versionText = r.next();
     const int v = versionText == "1.0" ? 10 : ParseStrictInt(versionText, r.file(), versionLine);
     s.SettingsVersion = v;
-    s.SpecialStar = r.nextInt();
-    s.Galaxy = r.nextInt();
+    s.SpecialStar = readClamped(r, 5, 9);
+    s.Galaxy = readClamped(r, 0, 6);
     r.skip(2);  // the study window's position, kept in FormPosition.dat instead
     s.SkinName = mapSkinName(r.next());
-    s.SoundVol = r.nextInt();
-    s.Norm = r.nextInt();
-    s.Speed = r.nextInt();
-    s.Wait = r.nextInt();
+    s.SoundVol = readClamped(r, 0, 2000);
+    s.Norm = readClamped(r, 1, 200);
+    s.Speed = readClamped(r, 200, 1200);
+    s.Wait = readClamped(r, 0, 80);
 
     s.PageIndex = v >= 15 ? r.nextInt() : 0;
     if (v >= 20) {
         if (auto date = RevealStartDate(r.next())) s.StartDate = *date;
         const int up = r.nextInt();
         // Releases up to 45 offered only 1 and 2; their 6 meant something else.
-        s.LevelUpOnFirst = v <= 45 ? 2 : (up > 2 ? 6 : up);
+        s.LevelUpOnFirst = v <= 45 ? 2 : (up > 2 ? 6 : std::max(up, 1));
     } else {
         s.LevelUpOnFirst = 2;
     }
@@ -122,12 +145,12 @@ int ReadSettingsLines(LineReader& r, TUD& s, std::string_view code) {
         const int glimpse = r.nextInt();
         if (!phrase || v >= 39) s.Glimpse = glimpse;
     }
-    s.CaG = v >= 42 ? r.nextInt() : 500;
+    s.CaG = v >= 42 ? readClamped(r, 0, 1000) : 500;
     s.EJ = v >= 38 ? r.nextInt() : 0;
     if (v >= 25) {
         s.TypingSoundType = r.nextInt();
         s.Reserved19 = r.nextInt();
-        s.TypingVol = r.nextInt();
+        s.TypingVol = readClamped(r, 0, 2000);
     } else {
         s.TypingSoundType = 1;
         s.Reserved19 = 1;
@@ -149,10 +172,10 @@ int ReadSettingsLines(LineReader& r, TUD& s, std::string_view code) {
     s.CharacterTop = r.nextInt();
     s.CharacterLeft = r.nextInt();
     if (v >= 50) {
-        s.StudyRuns = r.nextInt();
-        s.CorrectRate = r.nextInt();
-        s.NormAchieveRate = r.nextInt();
-        s.TopRightDisplay = r.nextInt();
+        s.StudyRuns = readChecked(r, 0, kMaxInt);
+        s.CorrectRate = readChecked(r, 0, 100);
+        s.NormAchieveRate = readChecked(r, 0, 100);
+        s.TopRightDisplay = readClamped(r, 0, 2);
         s.SavedVoiceMode = r.next();
     } else {
         s.StudyRuns = 0;
@@ -185,9 +208,9 @@ int ReadSettingsLines(LineReader& r, TUD& s, std::string_view code) {
     }
 
     // Files without the count get an estimate from the run statistics.
-    s.TotalAnswered = static_cast<int>(static_cast<int64_t>(s.StudyRuns) * s.Norm * s.NormAchieveRate *
-                                       s.CorrectRate / 10000);
-    if (v >= 60 && hasValueLine(r)) s.TotalAnswered = r.nextInt();
+    s.TotalAnswered = static_cast<int>(std::min<int64_t>(
+        static_cast<int64_t>(s.StudyRuns) * s.Norm * s.NormAchieveRate * s.CorrectRate / 10000, kMaxInt));
+    if (v >= 60 && hasValueLine(r)) s.TotalAnswered = readChecked(r, 0, kMaxInt);
     s.ShowEveryTime = 1;
     if (v >= 62 && hasValueLine(r)) s.ShowEveryTime = r.nextInt();
     return v;
@@ -218,16 +241,30 @@ SettingsLoad LoadSettings(const fs::path& dataFolder, TUD& s, const SettingsCont
         return result;
     }
     s.CreatedThisRun = false;
-    if (!CheckRecordFile(file, dialogs)) {
+    if (!CheckRecordFile(file, nullptr)) {
         // The settings half of starting over; the records follow once the
         // word table holds this file.
+        const auto copy = KeepBrokenCopy(file);
+        if (dialogs) dialogs->error(std::string(kDamagedRecordMessage) + "\n" + BrokenCopyNote(copy));
         result.damaged = true;
         s.StartDate = FormatDatePadded(c.today);
         DefaultSettings(s, c, false);
         SaveSettings(dataFolder, s, c);
     }
-    LineReader reader = LineReader::FromFile(file);
-    result.fileVersion = ReadSettingsLines(reader, s, c.code);
+    try {
+        LineReader reader = LineReader::FromFile(file);
+        result.fileVersion = ReadSettingsLines(reader, s, c.code);
+    } catch (DataFileError& e) {
+        // A file cut short or holding a value no rule can use: offer the
+        // defaults (the records stay as they are) rather than ending at
+        // every start.
+        if (!OfferReset(dialogs, e, kResetSettingsWhat)) throw;
+        KeepBrokenCopy(file);
+        DefaultSettings(s, c, false);
+        s.SettingsVersion = c.releaseNumber;
+        SaveSettings(dataFolder, s, c);
+        result.fileVersion = s.SettingsVersion;
+    }
     result.needsRecordRepair = result.fileVersion <= 39;
     return result;
 }
@@ -246,16 +283,26 @@ void RepairOldRecords(WordTable& table, Random& random) {
     }
 }
 
-FormPositions ReadFormPositions(const fs::path& dataFolder) {
+FormPositions ReadFormPositions(const fs::path& dataFolder, Dialogs* dialogs) {
     FormPositions p;
     const fs::path file = dataFolder / kFormPositionFile;
     std::error_code ec;
     if (!fs::exists(file, ec)) return p;
-    const auto lines = ReadTextLines(file);
-    std::optional<int>* slots[] = {&p.studyTop, &p.studyLeft, &p.etymologyTop, &p.etymologyLeft,
-                                   &p.etymologyOption, &p.etymologyChartType};
-    for (size_t i = 0; i < 6 && i < lines.size(); ++i)
-        *slots[i] = ParseStrictInt(lines[i], file, static_cast<int>(i + 1));
+    try {
+        const auto lines = ReadTextLines(file);
+        std::optional<int>* slots[] = {&p.studyTop, &p.studyLeft, &p.etymologyTop, &p.etymologyLeft,
+                                       &p.etymologyOption, &p.etymologyChartType};
+        for (size_t i = 0; i < 6 && i < lines.size(); ++i)
+            *slots[i] = ParseStrictInt(lines[i], file, static_cast<int>(i + 1));
+    } catch (const DataFileError& e) {
+        // Window places are not worth ending over: the windows take their
+        // default places and the next save writes a good file.
+        if (e.kind() == DataFileError::Kind::Write) throw;
+        const auto copy = KeepBrokenCopy(file);
+        fs::remove(file, ec);
+        if (dialogs) dialogs->error(e.headline() + "\n" + kDamagedFormPositionNote + BrokenCopyNote(copy));
+        return FormPositions{};
+    }
     return p;
 }
 

@@ -145,7 +145,10 @@ struct FormPositions {
     std::optional<int> etymologyTop, etymologyLeft;
     std::optional<int> etymologyOption, etymologyChartType;
 };
-FormPositions ReadFormPositions(const std::filesystem::path& dataFolder);
+// A damaged file (junk, a folder in its place) is kept aside and removed, with
+// a message when dialogs is given; the windows then take their default places.
+FormPositions ReadFormPositions(const std::filesystem::path& dataFolder, Dialogs* dialogs = nullptr);
+extern const char* const kDamagedFormPositionNote;
 void WriteFormPositions(const std::filesystem::path& dataFolder, const TUD& settings, const SettingsContext& context);
 
 }  // namespace veltara

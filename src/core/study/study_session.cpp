@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <iostream>
+#include <limits>
 
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -11,6 +12,7 @@
 #include "progress/forecast.h"
 #include "speech/voice_selector.h"
 #include "speech/voice_table.h"
+#include "store/damaged_files.h"
 #include "store/records.h"
 #include "study/answer_matching.h"
 #include "study/learning_engine.h"
@@ -191,8 +193,10 @@ struct StudySession::Impl {
         reactionMs = tickerMs = ddsdMs = -1;
         if (!catalogueLoaded) {
             NullSiteDownloader noDownload;  // the start of studying never downloads
-            LoadSiteCatalogue(paths, site, noDownload, true);
-            LoadCatalogue(paths, site, catalogueData);
+            // Saves cut short by a crash leave their temporaries behind.
+            SweepStoreTemporaries(paths);
+            LoadSiteCatalogue(paths, site, noDownload, true, &dialogs);
+            LoadCatalogue(paths, site, catalogueData, &dialogs);
             MergeSiteCatalogue(catalogueData, site, false);
             SaveCatalogue(paths, catalogueData);
             catalogueLoaded = true;
@@ -244,7 +248,7 @@ struct StudySession::Impl {
         if (table.TangoTotal <= 2) {
             {
                 ModalGuard guard(modalDepth);
-                dialogs.information("学習ファイル【 " + title(current.Slot) +
+                dialogs.information("学習ファイル【 " + QuoteForMessage(title(current.Slot)) +
                                     " 】のデータが少なすぎます。最低でも 3 つのデータがないと起動できません。");
             }
             closeFile(false);
@@ -352,12 +356,19 @@ struct StudySession::Impl {
                 tud.CorrectRate = s.correctRate;
                 tud.TotalAnswered = s.totalAnswered;
                 tud.NormAchieveRate = s.normAchieveRate;
-                tud.StudyRuns += 1;
+                if (tud.StudyRuns < std::numeric_limits<int>::max()) tud.StudyRuns += 1;
                 tud.PageIndex = static_cast<int>(activeTab);
                 syncAll();
                 const SettingsContext sc = settingsContext();
+                // Records first: settings that count a run whose answers were
+                // not written would no longer match the records.
+                try {
+                    SaveRecords(recordContext(sc), table);
+                } catch (DataFileError& e) {
+                    e.addNote("今回の解答の記録も設定も保存していません。");
+                    throw;
+                }
                 SaveSettings(paths.Data, tud, sc);
-                SaveRecords(recordContext(sc), table);
                 SaveCatalogue(paths, catalogueData);
             }
         }

@@ -24,6 +24,29 @@ std::string describe(const fs::path& file, int line, const std::string& problem)
     return text + ": " + problem;
 }
 
+// Why a system call failed, in the learner's words.
+std::string systemReason(int error) {
+    switch (error) {
+    case 0: return {};
+    case EACCES:
+    case EPERM: return "書き込みまたは読み込みが許可されていません";
+    case EROFS: return "読み取り専用の場所です";
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return "ディスクの空き容量が足りません";
+    case ENOENT: return "ファイルまたはフォルダーが見つかりません";
+    case EISDIR: return "ファイルのあるべき場所がフォルダーになっています";
+    case ENOTDIR: return "フォルダーのあるべき場所がファイルになっています";
+    default: return std::strerror(error);
+    }
+}
+
+[[noreturn]] void throwWriteError(const fs::path& file, const char* what, int error) {
+    DataFileError e(file, 0, std::string(what) + ": " + std::strerror(error), DataFileError::Kind::Write);
+    e.setSystemError(error);
+    throw e;
+}
+
 // Closes a descriptor and removes the temporary unless released.
 struct TempFile {
     int fd = -1;
@@ -37,8 +60,70 @@ struct TempFile {
 
 }  // namespace
 
-DataFileError::DataFileError(const fs::path& file, int line, const std::string& problem)
-    : std::runtime_error(describe(file, line, problem)), file_(file), line_(line) {}
+DataFileError::DataFileError(const fs::path& file, int line, const std::string& problem, Kind kind)
+    : std::runtime_error(describe(file, line, problem)), file_(file), line_(line), kind_(kind) {}
+
+void DataFileError::setValue(std::string_view value) { value_ = QuoteForMessage(value); }
+
+void DataFileError::addNote(const std::string& note) {
+    if (!note_.empty()) note_ += "\n";
+    note_ += note;
+}
+
+std::string DataFileError::headline() const {
+    const std::string name = "「" + file_.string() + "」";
+    const std::string reason = systemReason(errno_);
+    std::string text;
+    switch (kind_) {
+    case Kind::Read:
+        text = "データファイル" + name + "を読み込めません";
+        if (!reason.empty()) text += "（" + reason + "）";
+        break;
+    case Kind::Format:
+        text = "データファイル" + name;
+        if (line_ > 0) text += "の " + std::to_string(line_) + " 行目";
+        text += "が壊れています";
+        if (!value_.empty() || line_ > 0) text += "（値「" + value_ + "」は使えません）";
+        break;
+    case Kind::Write:
+        text = "データファイル" + name + "を保存できません";
+        if (!reason.empty()) text += "（" + reason + "）";
+        break;
+    }
+    return text + "。";
+}
+
+std::string DataFileError::message() const {
+    std::string advice;
+    if (kind_ == Kind::Write) {
+        advice = "フォルダーの書き込み権限とディスクの空き容量を確かめてから、もう一度起動してください。";
+    } else if (file_.filename().string().ends_with("_enc.dat") || file_.parent_path().filename() == "resource") {
+        // Shipped material: moving it away does not help, a fresh copy does.
+        advice = "「ファイル管理」で学習ファイルをダウンロードし直すか、Veltara を入れ直してください。";
+    } else {
+        advice = "このファイルを別の場所へ移すか名前を変えてから起動し直すと、初期状態のファイルで始まります"
+                 "（移したファイルは残るので、あとで内容を確かめられます）。";
+    }
+    std::string text = headline() + "\n" + advice;
+    if (!note_.empty()) text += "\n" + note_;
+    return text;
+}
+
+std::string QuoteForMessage(std::string_view value, size_t maxChars) {
+    size_t chars = 0;
+    size_t start = 0;
+    for (size_t i = 0; i < value.size(); ++i) {
+        // Count code points: a byte that does not continue one starts one. A
+        // run of stray continuation bytes (text that is not UTF-8) counts one
+        // per four bytes, so no input escapes the cut.
+        const bool continues = (static_cast<unsigned char>(value[i]) & 0xC0) == 0x80;
+        if (continues && chars > 0 && i - start < 4) continue;
+        if (chars == maxChars) return std::string(value.substr(0, i)) + "…";
+        ++chars;
+        start = i;
+    }
+    return std::string(value);
+}
 
 std::optional<std::string> ReadFileBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -88,7 +173,7 @@ std::string BytesToText(std::string_view bytes) {
 
 std::string ReadTextFile(const fs::path& file) {
     auto bytes = ReadFileBytes(file);
-    if (!bytes) throw DataFileError(file, 0, "cannot open file");
+    if (!bytes) ThrowCannotOpen(file);
     return BytesToText(*bytes);
 }
 
@@ -127,7 +212,7 @@ void WriteFileAtomic(const fs::path& file, std::string_view bytes) {
     TempFile temp;
     std::string pattern = (dir / ("." + file.filename().string() + ".tmp-XXXXXX")).string();
     temp.fd = ::mkstemp(pattern.data());
-    if (temp.fd < 0) throw DataFileError(file, 0, std::string("cannot create file: ") + std::strerror(errno));
+    if (temp.fd < 0) throwWriteError(file, "cannot create file", errno);
     temp.path = pattern;
     const char* p = bytes.data();
     size_t left = bytes.size();
@@ -135,22 +220,21 @@ void WriteFileAtomic(const fs::path& file, std::string_view bytes) {
         const ssize_t n = ::write(temp.fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw DataFileError(file, 0, std::string("cannot write file: ") + std::strerror(errno));
+            throwWriteError(file, "cannot write file", errno);
         }
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (::fsync(temp.fd) != 0)
-        throw DataFileError(file, 0, std::string("cannot write file: ") + std::strerror(errno));
+    if (::fsync(temp.fd) != 0) throwWriteError(file, "cannot write file", errno);
     // mkstemp makes the file private; data files are ordinary user files.
     ::fchmod(temp.fd, 0644);
     if (::close(temp.fd) != 0) {
         temp.fd = -1;
-        throw DataFileError(file, 0, std::string("cannot write file: ") + std::strerror(errno));
+        throwWriteError(file, "cannot write file", errno);
     }
     temp.fd = -1;
     if (::rename(temp.path.c_str(), file.c_str()) != 0)
-        throw DataFileError(file, 0, std::string("cannot replace file: ") + std::strerror(errno));
+        throwWriteError(file, "cannot replace file", errno);
     temp.keep = true;
     // Make the rename itself durable.
     const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
@@ -195,7 +279,23 @@ std::optional<int> TryParseInt(std::string_view text) {
 
 int ParseStrictInt(std::string_view text, const fs::path& file, int line) {
     if (auto v = TryParseInt(text)) return *v;
-    throw DataFileError(file, line, "'" + std::string(text) + "' is not a valid integer value");
+    DataFileError e(file, line, "'" + QuoteForMessage(text) + "' is not a valid integer value");
+    e.setValue(text);
+    throw e;
+}
+
+void ThrowOutOfRange(std::string_view text, const fs::path& file, int line) {
+    DataFileError e(file, line, "'" + QuoteForMessage(text) + "' is out of range");
+    e.setValue(text);
+    throw e;
+}
+
+void ThrowCannotOpen(const fs::path& file) {
+    std::error_code ec;
+    const int error = fs::is_directory(file, ec) ? EISDIR : (errno != 0 ? errno : ENOENT);
+    DataFileError e(file, 0, std::string("cannot open file: ") + std::strerror(error), DataFileError::Kind::Read);
+    e.setSystemError(error);
+    throw e;
 }
 
 const std::string& LineReader::peek() const {

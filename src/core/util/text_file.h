@@ -24,17 +24,52 @@
 namespace veltara {
 
 // A file that cannot be opened, written or parsed. what() names the file and,
-// when known, the 1-based line.
+// when known, the 1-based line (English, for the tools and the tests);
+// message() is what the learner reads: Japanese, naming the file and the line
+// and saying what can be done.
 class DataFileError : public std::runtime_error {
 public:
-    DataFileError(const std::filesystem::path& file, int line, const std::string& problem);
+    enum class Kind {
+        Read,    // the file cannot be opened or read
+        Format,  // a value is not what the format allows (damage)
+        Write,   // the file cannot be created, written or replaced
+    };
+    DataFileError(const std::filesystem::path& file, int line, const std::string& problem,
+                  Kind kind = Kind::Format);
     const std::filesystem::path& file() const { return file_; }
     int line() const { return line_; }
+    Kind kind() const { return kind_; }
+    // The offending value (already cut to kMaxQuotedValue), when there is one.
+    const std::string& value() const { return value_; }
+    void setValue(std::string_view value);
+    // errno of a failed system call (Read/Write), 0 when none.
+    int systemError() const { return errno_; }
+    void setSystemError(int error) { errno_ = error; }
+    // A sentence added to message(), e.g. what was not saved because of it.
+    void addNote(const std::string& note);
+    // The learner has already been told (and chose to end): the program ends
+    // without showing it again.
+    bool shown() const { return shown_; }
+    void markShown() { shown_ = true; }
+    // The first sentence of message(): the file, the line and what is wrong.
+    std::string headline() const;
+    std::string message() const;
 
 private:
     std::filesystem::path file_;
     int line_;
+    Kind kind_;
+    std::string value_;
+    int errno_ = 0;
+    std::string note_;
+    bool shown_ = false;
 };
+
+// Values quoted in messages are cut to this many characters (UTF-8 code
+// points) and end with "…": a damaged file may hold a line of megabytes,
+// which a message box cannot lay out in any useful time.
+inline constexpr size_t kMaxQuotedValue = 80;
+std::string QuoteForMessage(std::string_view value, size_t maxChars = kMaxQuotedValue);
 
 // The whole file, or nullopt when it cannot be opened.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& file);
@@ -72,6 +107,11 @@ void WriteTextLines(const std::filesystem::path& file, const std::vector<std::st
 std::optional<int> TryParseInt(std::string_view text);
 // As TryParseInt, but throws DataFileError("... is not a valid integer value").
 int ParseStrictInt(std::string_view text, const std::filesystem::path& file, int line);
+// DataFileError(Read) for a file that cannot be opened (missing, a folder, no
+// permission); call right after the failed open so errno still tells why.
+[[noreturn]] void ThrowCannotOpen(const std::filesystem::path& file);
+// A value that parsed but lies outside what the format allows.
+[[noreturn]] void ThrowOutOfRange(std::string_view text, const std::filesystem::path& file, int line);
 
 // Walks the lines of a file in order, for the formats whose values are taken by
 // position. Past the end, next() gives empty lines (so a short file reads as

@@ -208,6 +208,16 @@ TEST(GoalSimulationCheck, RefusalsAndParameters) {
             EXPECT_EQ(check.parameters->correctRate, 80 * c.studyRuns / (c.studyRuns + 1));
         }
     }
+    // The largest run count a settings file may hold blends without overflow.
+    StatisticsInput s;
+    s.studyRuns = 2147483647;
+    s.norm = s.remainingNorm = 200;
+    s.normAchieveRate = 100;
+    s.correctRate = 80;
+    const SimulationCheck check = CheckGoalSimulation(s, 8, false);
+    ASSERT_TRUE(check.parameters.has_value());
+    EXPECT_EQ(check.parameters->correctRate, 79);  // (0 + 80 x (2^31 - 1)) / 2^31
+    EXPECT_EQ(check.parameters->dailyQuestions, 200);
 }
 
 TEST(GoalSimulationCheck, GoalTestCountsLevelsBelowTheGoal) {

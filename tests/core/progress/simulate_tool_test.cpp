@@ -105,6 +105,14 @@ TEST_F(SimulateTool, RefusalsAndBadArguments) {
         EXPECT_NE(r.out.find("usage: veltara-tool simulate"), std::string::npos) << bad;
     }
     EXPECT_EQ(Tool("--code TT --goal 8").status, 2);
+    // A mistyped data folder (missing, or a file) is one line and status 1,
+    // never a fresh simulation that looks like a result.
+    for (const std::string& data : {(data_ / "no" / "such").string(), (data_ / "record" / "keep.txt").string()}) {
+        const ToolRun r = Tool("--program " + std::string(VELTARA_PROGRAM_DIR) + " --data " + data +
+                               " --code TT --goal 8 --rate 80 --daily 60");
+        EXPECT_EQ(r.status, 1) << data;
+        EXPECT_EQ(r.out, "simulate: no data folder " + data + "\n");
+    }
 }
 
 }  // namespace

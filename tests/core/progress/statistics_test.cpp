@@ -37,6 +37,41 @@ TEST(Statistics, RatesAndAnsweredCounts) {
     EXPECT_EQ(DisplayedAchieveRate(in), 88);
 }
 
+// Stored values at the ends of their range (and a remaining norm far below
+// zero) neither trap nor wrap: 64-bit arithmetic, results held in int range.
+TEST(Statistics, ExtremeStoredValuesNeitherTrapNorWrap) {
+    constexpr int kMax = 2147483647;
+    constexpr int kMin = -2147483647 - 1;
+    EXPECT_EQ(AnsweredThisRun(200, kMin), kMax);  // 200 + 2^31, held at the int limit
+    EXPECT_EQ(AnsweredThisRun(kMin, 1), kMin);
+    EXPECT_EQ(TodayRate(5, -3), 0);
+    EXPECT_EQ(TodayRate(kMax, kMax), 100);
+    EXPECT_EQ(BlendedTotalRate(kMax, 100, kMax, 100), 100);
+    EXPECT_EQ(BlendedTotalRate(-5, 70, 5, 80), 0);  // no answers in all: no division by zero
+
+    // A run counter of -1 (a damaged file) divides by runs + 1: taken as no past runs.
+    StoredStatistics after = RunEndUpdate({-1, 70, 400, 90}, 100, 80, 60);
+    EXPECT_EQ(after.normAchieveRate, 80);
+    after = RunEndUpdate({kMax, 100, kMax, 100}, 200, 200, 200);
+    EXPECT_EQ(after.totalAnswered, kMax);
+    EXPECT_EQ(after.correctRate, 100);
+    EXPECT_EQ(after.normAchieveRate, 100);
+    after = RunEndUpdate({3, 50, -1, 100}, 1, 1, 1);  // TotalAnswered -1 with a norm of 1
+    EXPECT_EQ(after.totalAnswered, 1);
+    EXPECT_EQ(after.correctRate, 100);
+
+    StatisticsInput in;
+    in.fileEnded = true;
+    in.norm = 200;
+    in.remainingNorm = kMin;
+    in.studyRuns = -1;
+    in.normAchieveRate = 100;
+    EXPECT_GE(DisplayedAchieveRate(in), 0);
+    in.studyRuns = kMax;
+    in.remainingNorm = 0;
+    EXPECT_EQ(DisplayedAchieveRate(in), 100);
+}
+
 TEST(Statistics, ElapsedDaysCountTheStartDayAsDayOne) {
     const int today = static_cast<int>(DateToSerial(Date{2024, 5, 7}));
     EXPECT_EQ(ElapsedDays("2024/05/07", today, false), 1);

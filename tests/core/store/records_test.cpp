@@ -183,6 +183,7 @@ TEST_F(RecordsTest, NonNumberIsAnErrorAndTheFileIsKept) {
     WriteBytes(recordFile(), bytes);
     WordTable table;
     words(table, {"a", "b"}, 2);
+    dialogs_.confirmAnswer = false;  // the learner declines the offered reset
     try {
         ReadRecords(context_, table, nullptr);
         FAIL();

@@ -334,7 +334,9 @@ TEST_F(SettingsFileTest, DamagedFileStartsOver) {
     s.Norm = 3;
     const auto r = LoadSettings(tmp_.path(), s, ctx_, &dialogs_);
     EXPECT_TRUE(r.damaged);
-    EXPECT_EQ(dialogs_.shown, (std::vector<std::string>{kDamagedRecordMessage}));
+    // The message, then where the damaged file was kept.
+    ASSERT_EQ(dialogs_.shown.size(), 1u);
+    EXPECT_EQ(dialogs_.shown[0].rfind(std::string(kDamagedRecordMessage) + "\n元のファイルは「", 0), 0u);
     EXPECT_EQ(s.Norm, 50);
     EXPECT_EQ(s.StartDate, "2024/05/07");
     EXPECT_EQ(ReadTextLines(SettingsFilePath(tmp_.path(), "TJ")).size(), 40u);
@@ -379,8 +381,10 @@ TEST_F(SettingsFileTest, FormPositionsMayEndEarly) {
     EXPECT_EQ(p.studyLeft, 20);
     EXPECT_FALSE(p.etymologyTop);
     EXPECT_FALSE(p.etymologyChartType);
+    // A damaged file no longer stops the program: the windows take their
+    // default places (see damaged_files_test.cpp).
     WriteBytes(tmp_ / kFormPositionFile, "10\r\nx\r\n");
-    EXPECT_THROW(ReadFormPositions(tmp_.path()), DataFileError);
+    EXPECT_FALSE(ReadFormPositions(tmp_.path()).studyTop);
 }
 
 }  // namespace

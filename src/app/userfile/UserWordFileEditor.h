@@ -1,0 +1,38 @@
+#pragma once
+// The file manager's user rows: "編集" makes the sheet when it is missing and
+// opens it in the desktop's default program for .xls; the same yes/no about
+// the spreadsheet program for every caller. Plug into the file manager with
+//   hooks.spreadsheetInstalled = [&] { return editor.spreadsheetInstalled(); };
+//   hooks.editUserFile = [&](int n) { editor.edit(n); };
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+#include "store/folders.h"
+#include "userfile/spreadsheet_program.h"
+
+namespace veltara {
+class Dialogs;
+}
+
+namespace veltara::app {
+
+class UserWordFileEditor {
+public:
+    // openUrl: QDesktopServices::openUrl unless a test gives its own.
+    UserWordFileEditor(Dialogs& dialogs, StorePaths paths, std::shared_ptr<SpreadsheetProgram> program,
+                       std::function<bool(const QUrl&)> openUrl = {});
+
+    bool spreadsheetInstalled() const;
+    // "編集" of user file n (1..18): true when the sheet was opened.
+    bool edit(int n);
+
+private:
+    Dialogs& dialogs_;
+    StorePaths paths_;
+    std::shared_ptr<SpreadsheetProgram> program_;
+    std::function<bool(const QUrl&)> openUrl_;
+};
+
+}  // namespace veltara::app
