@@ -30,6 +30,7 @@
 #include <QPainter>
 
 #include "study/Artwork.h"
+#include "files/FileStatistics.h"
 #include "files/FilesWindows.h"
 #include "study/NoWordForm.h"
 #include "study/NoticeForm.h"
@@ -134,6 +135,9 @@ TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* pa
         return editor->spreadsheetInstalled();
     };
     files_->fileManagerHooks().editUserFile = [editor = userWordFiles_](int n) { editor->edit(n); };
+    ConnectFileStatistics(*files_, services_, paths_,
+                          {statusForm_, [this] { return frameGeometry(); },
+                           [this](const WordTable& t, const std::string& c, int l) { showLevelList(t, c, l); }});
     selectionForm_->setSpeaker([this](const std::string& text, int flag) { speakTreeEntry(text, flag); });
     infoMenu_ = new InfoMenu(this, services_, paths_, [this] { return session_.get(); }, [this] { return skinName_; });
     infoMenu_->connectMenu([this](const QString& name) { return menuAction(name); });
@@ -1452,9 +1456,11 @@ void TMainForm::openLevelList() {
 }
 
 void TMainForm::showLevelList(int level) {
-    const WordTable& table = session_->wordTable();
-    const bool userFile = session_->flags().userFile;
-    const std::string code = session_->currentCode();
+    showLevelList(session_->wordTable(), session_->currentCode(), level);
+}
+
+void TMainForm::showLevelList(const WordTable& table, const std::string& code, int level) {
+    const bool userFile = IsUserSlot(CodeToSlot(code));
     const int flag = FlagImageIndex(CodeToSlot(code));
     std::vector<LevelListEntry> entries;
     for (int n = 1; n <= table.TangoTotal && WordTable::InRange(n); ++n) {

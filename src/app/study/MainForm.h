@@ -176,6 +176,7 @@ private:
     void onTabChanged(int index);
     void openLevelList();
     void showLevelList(int level);
+    void showLevelList(const WordTable& table, const std::string& code, int level);
     bool characterShown() const;
     void chooseTypingSound(int type);
     void checkTypingSound(int type);
