@@ -53,7 +53,7 @@ void TFileManagerForm::buildLayout() {
         addRow(slot, user ? kUserX : kMakerX, kTop + row * kRowHeight);
     }
     const int notesY = kTop + 18 * kRowHeight + 14;
-    note(this, QStringLiteral("※ ユーザーファイルの編集には Excel が必要です"), kUserX, notesY, 400);
+    note(this, QStringLiteral("※ ユーザーファイルの編集には LibreOffice Calc が必要です"), kUserX, notesY, 400);
     note(this, QStringLiteral("※ 薄く表示されている項目は未発表のファイルです"), kUserX, notesY + 22, 400);
     note(this, QStringLiteral("※ 各ファイルの右側の数字はファイルの呼び出し順です"), kUserX, notesY + 44, 400);
 

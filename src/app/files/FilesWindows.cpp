@@ -23,7 +23,9 @@ void FilesWindows::restore() {
 bool FilesWindows::openFileManager(Catalogue& catalogue, bool starting) {
     fileManager_->setHooks(fileManagerHooks_);
     park();
+    openCatalogue_ = &catalogue;
     const bool quit = fileManager_->run(catalogue, services_.clock->now().date, starting);
+    openCatalogue_ = nullptr;
     restore();
     return quit;
 }

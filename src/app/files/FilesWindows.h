@@ -27,12 +27,16 @@ public:
     // records before an export. true when an import asks the program to end.
     bool openUserFiles(std::function<void()> saveCurrent);
 
-    // The file manager's statistics and edit buttons stay disabled until the
-    // status window and the user word files fill these hooks.
+    // The file manager's statistics button (files/FileStatistics.h) and the
+    // user files' edit button; an empty hook leaves its buttons disabled.
     FileManagerHooks& fileManagerHooks() { return fileManagerHooks_; }
     // The record-files window's chooser, trash and clock (empty: the
     // desktop's); its save step is the study window's.
     RecordTransferHooks& userFilesHooks() { return userFilesHooks_; }
+
+    // The catalogue the file manager shows while it is open (its file
+    // buttons read the chosen slot from it); null otherwise.
+    const Catalogue* openCatalogue() const { return openCatalogue_; }
 
     TFileManagerForm* fileManager() const { return fileManager_; }
     TVersionUpForm* versionUp() const { return versionUp_; }
@@ -50,6 +54,7 @@ private:
     SiteCatalogue site_;
     FileManagerHooks fileManagerHooks_;
     RecordTransferHooks userFilesHooks_;
+    const Catalogue* openCatalogue_ = nullptr;
     QPointer<TFileManagerForm> fileManager_;
     QPointer<TVersionUpForm> versionUp_;
     QPointer<TUserFilesForm> userFiles_;

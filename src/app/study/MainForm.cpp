@@ -30,6 +30,7 @@
 #include <QPainter>
 
 #include "study/Artwork.h"
+#include "files/FileStatistics.h"
 #include "files/FilesWindows.h"
 #include "study/NoWordForm.h"
 #include "study/NoticeForm.h"
@@ -53,6 +54,8 @@
 #include "study/question_rules.h"
 #include "store/settings.h"
 #include "userfile/user_word_file.h"
+#include "userfile/UserWordFileEditor.h"
+#include "userfile/spreadsheet_program.h"
 #include "study/study_session.h"
 
 namespace veltara::app {
@@ -125,6 +128,17 @@ TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* pa
     aboutZurireForm_ = new TAboutZurireForm(services_, this);
     aboutZurireForm_->setPlacement([this] { return frameGeometry(); }, [this] { return characterShown(); });
     files_ = std::make_unique<FilesWindows>(services_, paths_, this);
+    // The file manager's user rows: "編集" makes a missing sheet, then opens it
+    // in the desktop's program for .xls.
+    userWordFiles_ = std::make_shared<UserWordFileEditor>(
+        *services_.dialogs, paths_, std::make_shared<LibreOfficeCalc>(LibreOfficeCalc::FromEnvironment()));
+    files_->fileManagerHooks().spreadsheetInstalled = [editor = userWordFiles_] {
+        return editor->spreadsheetInstalled();
+    };
+    files_->fileManagerHooks().editUserFile = [editor = userWordFiles_](int n) { editor->edit(n); };
+    ConnectFileStatistics(*files_, services_, paths_,
+                          {statusForm_, [this] { return frameGeometry(); },
+                           [this](const WordTable& t, const std::string& c, int l) { showLevelList(t, c, l); }});
     selectionForm_->setSpeaker([this](const std::string& text, int flag) { speakTreeEntry(text, flag); });
     infoMenu_ = new InfoMenu(this, services_, paths_, [this] { return session_.get(); }, [this] { return skinName_; });
     infoMenu_->connectMenu([this](const QString& name) { return menuAction(name); });
@@ -1421,9 +1435,11 @@ void TMainForm::openLevelList() {
 }
 
 void TMainForm::showLevelList(int level) {
-    const WordTable& table = session_->wordTable();
-    const bool userFile = session_->flags().userFile;
-    const std::string code = session_->currentCode();
+    showLevelList(session_->wordTable(), session_->currentCode(), level);
+}
+
+void TMainForm::showLevelList(const WordTable& table, const std::string& code, int level) {
+    const bool userFile = IsUserSlot(CodeToSlot(code));
     std::vector<LevelListEntry> entries = LevelListLines(table, level, userFile, FlagImageIndex(CodeToSlot(code)));
     if (selectionForm_->PrepareLevelList(level, IsPhraseFile(code), std::move(entries))) selectionForm_->exec();
 }

@@ -41,6 +41,7 @@ namespace veltara::app {
 class FilesWindows;
 class InfoMenu;
 class TNoticeForm;
+class UserWordFileEditor;
 class TNoWordForm;
 class TPreferencesForm;
 class TQR_Form;
@@ -175,6 +176,7 @@ private:
     void onTabChanged(int index);
     void openLevelList();
     void showLevelList(int level);
+    void showLevelList(const WordTable& table, const std::string& code, int level);
     bool characterShown() const;
     void chooseTypingSound(int type);
     void checkTypingSound(int type);
@@ -225,6 +227,7 @@ private:
     TQR_Form* qrForm_ = nullptr;
     TPreferencesForm* preferencesForm_ = nullptr;
     std::unique_ptr<FilesWindows> files_;  // file manager, version check, record files
+    std::shared_ptr<UserWordFileEditor> userWordFiles_;  // the file manager's "編集"
     InfoMenu* infoMenu_ = nullptr;
     QString skinName_;
     ColourShift shift_;

@@ -124,7 +124,7 @@ private:
 // Equal-tempered pitch of a note given as semitones from A4.
 double note(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
 constexpr int C5 = 3, D5 = 5, E5 = 7, F5 = 8, G5 = 10, A5 = 12, B5 = 14, C6 = 15, D6 = 17, E6 = 19,
-              F6 = 20, G6 = 22, C7 = 27, G4 = -2, C4 = -9, E4 = -5;
+              F6 = 20, G6 = 22, C7 = 27, G4 = -2;
 
 // Bell-like partials (a struck metal bar's inharmonic overtones, softened).
 const std::initializer_list<std::pair<double, double>> kBell{{1.0, 1.0}, {2.76, 0.35}, {5.40, 0.12}};

@@ -24,9 +24,9 @@ inline constexpr const char* kDownloadingNotice =
 inline constexpr const char* kDownloadFailedMessage = "ダウンロードできませんでした　";
 inline constexpr const char* kNotStudiedMessage = "まだ学習していないファイルです";
 inline constexpr const char* kSettingsNextStartMessage = "設定の変更は次回起動時に反映されます";
-inline constexpr const char* kSpreadsheetNeededToStudyOn = "ユーザーファイルの学習にはExcelのインストールが必要です";
+inline constexpr const char* kSpreadsheetNeededToStudyOn = "ユーザーファイルの学習にはLibreOffice Calcのインストールが必要です";
 inline constexpr const char* kSpreadsheetNeededForStatistics =
-    "ユーザーファイルで学習するにはExcelのインストールが必要です";
+    "ユーザーファイルで学習するにはLibreOffice Calcのインストールが必要です";
 inline constexpr const char* kNoQuestionsTodayHint = "今日は出題がありません";
 
 // A maker row can be used when the site has published its file (version

@@ -23,6 +23,7 @@
 #include "info/about_notes.h"
 #include "info/help_texts.h"
 #include "info/weekly_gallery.h"
+#include "../app_test_util.h"
 #include "platform/dialogs.h"
 #include "platform/media.h"
 #include "util/text_file.h"
@@ -33,21 +34,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "info_windows_test";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
+QApplication& app() { return veltara::testing::TestApplication(); }
 
-struct RecordingSound : SoundOutput {
-    std::vector<std::string> played;
-    void playSound(const std::string& n) override { played.push_back(n); }
-    int count(const std::string& n) const { return int(std::count(played.begin(), played.end(), n)); }
-};
+using veltara::testing::RecordingSound;
 
 struct RecordingDialogs : Dialogs {
     std::vector<std::string> shown;

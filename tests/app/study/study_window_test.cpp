@@ -738,6 +738,9 @@ TEST_F(StudyWindowTest, TheFileManagerOpensAtTheStartAndFromTheMenu) {
             continue;
         }
         ASSERT_TRUE(form_->session()->flags().waitingForStart);
+        // The user rows' "編集" goes to the spreadsheet editor, not a disabled button.
+        EXPECT_TRUE(form_->filesWindows()->fileManagerHooks().editUserFile);
+        EXPECT_TRUE(form_->filesWindows()->fileManagerHooks().spreadsheetInstalled);
         for (const char* item : {"smFileManager", "smUserFile", "smVersionCheck"})
             EXPECT_TRUE(form_->menuAction(QLatin1String(item))->isEnabled()) << item;
         QString menuCaption;
