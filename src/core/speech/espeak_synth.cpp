@@ -87,9 +87,9 @@ std::vector<EspeakVoiceInfo> EspeakSynth::listVoices(bool variants) {
     std::lock_guard lock(engineMutex());
     std::vector<EspeakVoiceInfo> out;
     if (!startEngine()) return out;
-    espeak_VOICE spec{};
-    spec.languages = "variant";
-    const espeak_VOICE** voices = espeak_ListVoices(variants ? &spec : nullptr);
+    espeak_VOICE wanted{};
+    wanted.languages = "variant";
+    const espeak_VOICE** voices = espeak_ListVoices(variants ? &wanted : nullptr);
     for (int i = 0; voices && voices[i]; ++i) {
         const espeak_VOICE* v = voices[i];
         if (!v->name || !v->identifier) continue;

@@ -166,9 +166,9 @@ TEST(EngineList, InstalledVariantsSoundDifferent) {
         std::string voice, variant;
         if (!ParseEspeakMode(m.mode, voice, variant) || variant.empty()) continue;
         ++variants;
-        const auto spec = LookUpVoiceMode(m.mode);
-        ASSERT_TRUE(spec) << m.mode;
-        const auto r = EspeakSynth::synthesise("vocabulary", EspeakVoiceFor(*spec));
+        const auto modeVoice = LookUpVoiceMode(m.mode);
+        ASSERT_TRUE(modeVoice) << m.mode;
+        const auto r = EspeakSynth::synthesise("vocabulary", EspeakVoiceFor(*modeVoice));
         ASSERT_FALSE(r.samples.empty()) << m.mode;
         EXPECT_TRUE(heard.insert(r.samples).second) << m.mode << " sounds like another variant";
     }
