@@ -11,12 +11,12 @@
 #include <QEventLoop>
 #include <QScreen>
 
-#include "platform/AppServices.h"
-#include "platform/clock.h"
-#include "platform/dialogs.h"
-#include "platform/media.h"
-#include "store/settings.h"
-#include "training/QRForm.h"
+#include "app/platform/AppServices.h"
+#include "core/platform/clock.h"
+#include "core/platform/dialogs.h"
+#include "core/platform/media.h"
+#include "core/store/settings.h"
+#include "app/training/QRForm.h"
 
 namespace {
 

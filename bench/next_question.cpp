@@ -5,10 +5,10 @@
 // rotation are busy; then each iteration chooses a question and answers it.
 #include <benchmark/benchmark.h>
 
-#include "platform/random.h"
+#include "core/platform/random.h"
 #include "simulation_reference.h"
-#include "study/learning_engine.h"
-#include "util/date_time.h"
+#include "core/study/learning_engine.h"
+#include "core/util/date_time.h"
 
 using namespace veltara;
 

@@ -15,11 +15,11 @@
 #include <ctime>
 #include <thread>
 
-#include "platform/random.h"
-#include "progress/goal_simulation.h"
-#include "progress/star_map.h"
-#include "study/learning_engine.h"
-#include "util/date_time.h"
+#include "core/platform/random.h"
+#include "core/progress/goal_simulation.h"
+#include "core/progress/star_map.h"
+#include "core/study/learning_engine.h"
+#include "core/util/date_time.h"
 
 using namespace veltara;
 

@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <functional>
 
-#include "platform/random.h"
-#include "progress/goal_simulation.h"
+#include "core/platform/random.h"
+#include "core/progress/goal_simulation.h"
 #include "simulation_reference.h"
-#include "util/date_time.h"
+#include "core/util/date_time.h"
 
 using namespace veltara;
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/random.h"
-#include "progress/goal_simulation.h"
-#include "study/scheduling.h"
+#include "core/platform/random.h"
+#include "core/progress/goal_simulation.h"
+#include "core/study/scheduling.h"
 
 namespace veltara::reference {
 

@@ -11,10 +11,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/random.h"
-#include "store/folders.h"
-#include "store/records.h"
-#include "store/tango.h"
+#include "core/platform/random.h"
+#include "core/store/folders.h"
+#include "core/store/records.h"
+#include "core/store/tango.h"
 
 namespace {
 

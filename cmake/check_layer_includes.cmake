@@ -2,9 +2,9 @@
 cmake_policy(SET CMP0057 NEW)  # IN_LIST
 #   cmake -DLAYER=store -DALLOWED=store|platform|util [-DFORBID=store/x.h|...] -DFILES=a.cpp|b.h
 #         -DSTAMP=out -P check_layer_includes.cmake
-# Every quoted include whose first folder (after an optional "core/") is a
-# core layer must name one of ALLOWED, and none may name a FORBID header; the
-# core includes no Qt and nothing of the app.
+# Every quoted include of a core header names its tree ("core/study/x.h"), its
+# layer must be one of ALLOWED, and none may name a FORBID header; the core
+# includes no Qt and nothing of the app.
 set(layers util platform store study progress speech content files net info preferences etymology training tray userfile)
 string(REPLACE "|" ";" allowed "${ALLOWED}")
 string(REPLACE "|" ";" files "${FILES}")
@@ -16,7 +16,9 @@ foreach(f ${files})
     if(line MATCHES "#[ \t]*include[ \t]*\"(core/)?(([A-Za-z_]+)/[^\"]*)\"")
       set(header "${CMAKE_MATCH_2}")
       set(folder "${CMAKE_MATCH_3}")
-      if(header IN_LIST forbid)
+      if(NOT CMAKE_MATCH_1 AND folder IN_LIST layers)
+        string(APPEND errors "\n  ${f}: ${line}  (name the tree: \"core/${header}\")")
+      elseif(header IN_LIST forbid)
         string(APPEND errors "\n  ${f}: ${line}  (${LAYER} may not include ${header})")
       elseif(folder STREQUAL "app")
         string(APPEND errors "\n  ${f}: ${line}  (the core never includes the app)")

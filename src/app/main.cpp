@@ -5,21 +5,21 @@
 #include <QFontDatabase>
 #include <memory>
 
-#include "platform/AppServices.h"
-#include "platform/ApplicationSetup.h"
-#include "platform/ProgramEntry.h"
-#include "platform/QtDialogs.h"
-#include "platform/SingleInstance.h"
-#include "platform/StartupProbe.h"
-#include "platform/VeltaraApplication.h"
-#include "store/folders.h"
-#include "study/Artwork.h"
-#include "speech/DownloadAgentForm.h"
-#include "speech/PronunciationPainter.h"
-#include "speech/SpeechComponents.h"
-#include "store/settings.h"
-#include "study/MainForm.h"
-#include "study/study_session.h"
+#include "app/platform/AppServices.h"
+#include "app/platform/ApplicationSetup.h"
+#include "app/platform/ProgramEntry.h"
+#include "app/platform/QtDialogs.h"
+#include "app/platform/SingleInstance.h"
+#include "app/platform/StartupProbe.h"
+#include "app/platform/VeltaraApplication.h"
+#include "core/store/folders.h"
+#include "app/study/Artwork.h"
+#include "app/speech/DownloadAgentForm.h"
+#include "app/speech/PronunciationPainter.h"
+#include "app/speech/SpeechComponents.h"
+#include "core/store/settings.h"
+#include "app/study/MainForm.h"
+#include "core/study/study_session.h"
 
 using namespace veltara;
 using namespace veltara::app;

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "content/espeak_reference.h"
-#include "content/word_list_files.h"
+#include "core/content/espeak_reference.h"
+#include "core/content/word_list_files.h"
 #include "tool_command.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // the quotation list and the etymology data, byte for byte.
 #include <iostream>
 
-#include "store/text_codec.h"
+#include "core/store/text_codec.h"
 #include "tool_command.h"
-#include "util/text_file.h"
+#include "core/util/text_file.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // their credits page into a folder (the site's Images/Veltara/GG).
 #include <iostream>
 
-#include "info/gallery_art.h"
-#include "content/site_publisher.h"
+#include "core/info/gallery_art.h"
+#include "core/content/site_publisher.h"
 #include "tool_command.h"
 
 namespace {

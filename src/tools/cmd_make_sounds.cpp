@@ -2,7 +2,7 @@
 // resource/<NAME>.dat.
 #include <iostream>
 
-#include "content/sound_synth.h"
+#include "core/content/sound_synth.h"
 #include "tool_command.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // learning files, quotation list, weekly photographs) from a program folder.
 #include <iostream>
 
-#include "content/site_publisher.h"
+#include "core/content/site_publisher.h"
 #include "tool_command.h"
 
 namespace {

@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "speech/espeak_synth.h"
-#include "speech/speech_form.h"
-#include "speech/voice_selector.h"
-#include "speech/voice_table.h"
-#include "speech/wave_file.h"
-#include "store/file_codes.h"
-#include "util/text_file.h"
+#include "core/speech/espeak_synth.h"
+#include "core/speech/speech_form.h"
+#include "core/speech/voice_selector.h"
+#include "core/speech/voice_table.h"
+#include "core/speech/wave_file.h"
+#include "core/store/file_codes.h"
+#include "core/util/text_file.h"
 #include "tool_command.h"
 
 namespace {

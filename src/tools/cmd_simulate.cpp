@@ -13,20 +13,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/dialogs.h"
-#include "platform/random.h"
-#include "progress/goal_simulation.h"
-#include "store/catalogue.h"
-#include "store/file_codes.h"
-#include "store/folders.h"
-#include "store/learning_file.h"
-#include "store/settings.h"
-#include "store/tango.h"
-#include "study/tango_bridge.h"
+#include "core/platform/clock.h"
+#include "core/platform/dialogs.h"
+#include "core/platform/random.h"
+#include "core/progress/goal_simulation.h"
+#include "core/store/catalogue.h"
+#include "core/store/file_codes.h"
+#include "core/store/folders.h"
+#include "core/store/learning_file.h"
+#include "core/store/settings.h"
+#include "core/store/tango.h"
+#include "core/study/tango_bridge.h"
 #include "tool_command.h"
-#include "util/date_time.h"
-#include "util/text_file.h"
+#include "core/util/date_time.h"
+#include "core/util/text_file.h"
 
 namespace fs = std::filesystem;
 using namespace veltara;

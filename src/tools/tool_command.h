@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "util/text_file.h"  // QuoteForMessage for arguments echoed in errors
+#include "core/util/text_file.h"  // QuoteForMessage for arguments echoed in errors
 
 namespace veltara::tool {
 

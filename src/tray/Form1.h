@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "tray/tray_list.h"
+#include "core/tray/tray_list.h"
 
 class QAction;
 class QMenu;

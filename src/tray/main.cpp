@@ -4,9 +4,9 @@
 #include <QDir>
 
 #include "Form1.h"
-#include "platform/clock.h"
-#include "store/folders.h"
-#include "tray/tray_list.h"
+#include "core/platform/clock.h"
+#include "core/store/folders.h"
+#include "core/tray/tray_list.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

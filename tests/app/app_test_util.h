@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialogs.h"
-#include "platform/media.h"
+#include "core/platform/dialogs.h"
+#include "core/platform/media.h"
 
 namespace veltara::testing {
 

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dialogs.h"
+#include "core/platform/dialogs.h"
 
 namespace veltara::testing {
 

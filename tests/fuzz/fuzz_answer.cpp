@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz_util.h"
-#include "study/answer_matching.h"
+#include "core/study/answer_matching.h"
 
 using namespace veltara;
 

@@ -2,9 +2,9 @@
 // Title.dat) and the save/load round trip of a catalogue they accept. The
 // input is the site list, and also the three catalogue files (see below).
 #include "fuzz_util.h"
-#include "store/catalogue.h"
-#include "store/folders.h"
-#include "util/text_file.h"
+#include "core/store/catalogue.h"
+#include "core/store/folders.h"
+#include "core/util/text_file.h"
 
 using namespace veltara;
 

@@ -1,10 +1,10 @@
 // The learning-file and quotation readers, on plain text and on disguised
 // text (decoded first, as the trainer reads shipped files).
 #include "fuzz_util.h"
-#include "store/learning_file.h"
-#include "store/tango.h"
-#include "store/text_codec.h"
-#include "util/text_file.h"
+#include "core/store/learning_file.h"
+#include "core/store/tango.h"
+#include "core/store/text_codec.h"
+#include "core/util/text_file.h"
 
 using namespace veltara;
 

@@ -2,9 +2,9 @@
 // pictures are drawn from, and the IPA conversion of the word-list builder.
 #include <string>
 
-#include "content/pronunciation_notation.h"
+#include "core/content/pronunciation_notation.h"
 #include "fuzz_util.h"
-#include "speech/pronunciation.h"
+#include "core/speech/pronunciation.h"
 
 using namespace veltara;
 

@@ -1,8 +1,8 @@
 // The record reader: whole files (UTF-8 or UTF-16) and single lines, with the
 // write/read round trip of every line it accepts.
 #include "fuzz_util.h"
-#include "store/records.h"
-#include "util/text_file.h"
+#include "core/store/records.h"
+#include "core/util/text_file.h"
 
 using namespace veltara;
 

@@ -1,8 +1,8 @@
 // The settings and window-position readers, with the write/read round trip of
 // every settings file they accept.
 #include "fuzz_util.h"
-#include "store/settings.h"
-#include "util/text_file.h"
+#include "core/store/settings.h"
+#include "core/util/text_file.h"
 
 using namespace veltara;
 

@@ -1,8 +1,8 @@
 // Text decoding: UTF-8 / CP932 detection, UTF-16 files of older releases, and
 // the disguise round trip (every text EncodeText accepts decodes back).
 #include "fuzz_util.h"
-#include "store/text_codec.h"
-#include "util/text_file.h"
+#include "core/store/text_codec.h"
+#include "core/util/text_file.h"
 
 using namespace veltara;
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "fuzz_util.h"
-#include "speech/wave_file.h"
+#include "core/speech/wave_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> bytes(data, data + size);

@@ -20,9 +20,9 @@
 #include <memory>
 
 #include "Form1.h"
-#include "store/catalogue.h"
-#include "store/folders.h"
-#include "tray/tray_list.h"
+#include "core/store/catalogue.h"
+#include "core/store/folders.h"
+#include "core/tray/tray_list.h"
 #include "tray_test_util.h"
 
 namespace veltara::tray {

@@ -1,4 +1,4 @@
-#include "files/DownloadRunner.h"
+#include "app/files/DownloadRunner.h"
 
 #include <QEventLoop>
 #include <QMetaObject>

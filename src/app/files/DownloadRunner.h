@@ -5,7 +5,7 @@
 // then the next step); progress reaches it on the window thread.
 #include <functional>
 
-#include "net/download.h"
+#include "core/net/download.h"
 
 namespace veltara::app {
 

@@ -1,4 +1,4 @@
-#include "files/FileManagerForm.h"
+#include "app/files/FileManagerForm.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -12,9 +12,9 @@
 #include <QStandardPaths>
 #include <QToolButton>
 
-#include "files/DownloadRunner.h"
-#include "files/server_address.h"
-#include "util/text_file.h"
+#include "app/files/DownloadRunner.h"
+#include "core/files/server_address.h"
+#include "core/util/text_file.h"
 
 namespace veltara::app {
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "files/file_manager_rules.h"
-#include "net/download.h"
-#include "platform/dialogs.h"
-#include "store/catalogue.h"
-#include "store/folders.h"
+#include "core/files/file_manager_rules.h"
+#include "core/net/download.h"
+#include "core/platform/dialogs.h"
+#include "core/store/catalogue.h"
+#include "core/store/folders.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,11 +1,11 @@
-#include "files/FileStatistics.h"
+#include "app/files/FileStatistics.h"
 
 #include <iostream>
 
-#include "files/FilesWindows.h"
-#include "files/file_statistics.h"
-#include "progress/StatusForm.h"
-#include "util/text_file.h"
+#include "app/files/FilesWindows.h"
+#include "core/files/file_statistics.h"
+#include "app/progress/StatusForm.h"
+#include "core/util/text_file.h"
 
 namespace veltara::app {
 

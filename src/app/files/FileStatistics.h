@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/AppServices.h"
-#include "store/folders.h"
+#include "app/platform/AppServices.h"
+#include "core/store/folders.h"
 
 namespace veltara {
 class WordTable;

@@ -1,7 +1,7 @@
-#include "files/FilesWindows.h"
+#include "app/files/FilesWindows.h"
 
-#include "files/server_address.h"
-#include "speech/speech_service.h"
+#include "core/files/server_address.h"
+#include "core/speech/speech_service.h"
 
 namespace veltara::app {
 

@@ -7,10 +7,10 @@
 #include <functional>
 #include <memory>
 
-#include "files/FileManagerForm.h"
-#include "files/UserFilesForm.h"
-#include "files/VersionUpForm.h"
-#include "platform/AppServices.h"
+#include "app/files/FileManagerForm.h"
+#include "app/files/UserFilesForm.h"
+#include "app/files/VersionUpForm.h"
+#include "app/platform/AppServices.h"
 
 namespace veltara::app {
 

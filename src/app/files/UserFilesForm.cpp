@@ -1,4 +1,4 @@
-#include "files/UserFilesForm.h"
+#include "app/files/UserFilesForm.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <filesystem>
 
-#include "files/record_transfer.h"
+#include "core/files/record_transfer.h"
 
 class QLineEdit;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "files/VersionUpForm.h"
+#include "app/files/VersionUpForm.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 
-#include "files/DownloadRunner.h"
+#include "app/files/DownloadRunner.h"
 
 namespace veltara::app {
 

@@ -10,8 +10,8 @@
 #include <functional>
 #include <optional>
 
-#include "files/version_check.h"
-#include "platform/dialogs.h"
+#include "core/files/version_check.h"
+#include "core/platform/dialogs.h"
 
 class QLabel;
 class QProgressBar;

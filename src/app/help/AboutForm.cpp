@@ -1,11 +1,11 @@
-#include "help/AboutForm.h"
+#include "app/help/AboutForm.h"
 
 #include <QFontDatabase>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 
-#include "info/version_labels.h"
+#include "core/info/version_labels.h"
 
 namespace veltara::app {
 namespace {

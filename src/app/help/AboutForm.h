@@ -3,7 +3,7 @@
 // and file versions, and links to the web site and the contact address.
 #include <string>
 
-#include "help/InfoDialog.h"
+#include "app/help/InfoDialog.h"
 
 class QLabel;
 

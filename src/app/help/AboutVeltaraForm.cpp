@@ -1,4 +1,4 @@
-#include "help/AboutVeltaraForm.h"
+#include "app/help/AboutVeltaraForm.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -8,8 +8,8 @@
 #include <QScrollBar>
 #include <QTextEdit>
 
-#include "info/about_notes.h"
-#include "study/Artwork.h"
+#include "core/info/about_notes.h"
+#include "app/study/Artwork.h"
 
 namespace veltara::app {
 namespace {

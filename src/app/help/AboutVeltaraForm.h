@@ -3,7 +3,7 @@
 // twelve footnote buttons whose text appears while the mouse is on them, and
 // three buttons that show diagrams of the forgetting curve drawn with the
 // learning panel's own geometry.
-#include "help/InfoDialog.h"
+#include "app/help/InfoDialog.h"
 
 class QLabel;
 class QPushButton;

@@ -1,10 +1,10 @@
-#include "help/InfoDialog.h"
+#include "app/help/InfoDialog.h"
 
 #include <QDesktopServices>
 #include <QTextEdit>
 #include <QUrl>
 
-#include "platform/media.h"
+#include "core/platform/media.h"
 
 namespace veltara::app {
 namespace {

@@ -1,4 +1,4 @@
-#include "help/InfoForm.h"
+#include "app/help/InfoForm.h"
 
 #include <QEvent>
 #include <QFrame>

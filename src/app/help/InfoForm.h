@@ -5,8 +5,8 @@
 // there and shows the matching text box.
 #include <QHash>
 
-#include "help/InfoDialog.h"
-#include "info/help_texts.h"
+#include "app/help/InfoDialog.h"
+#include "core/info/help_texts.h"
 
 class QFrame;
 class QLabel;

@@ -1,20 +1,20 @@
-#include "help/InfoMenu.h"
+#include "app/help/InfoMenu.h"
 
 #include <QAction>
 #include <QDialog>
 
-#include "help/AboutForm.h"
-#include "help/AboutVeltaraForm.h"
-#include "help/InfoForm.h"
-#include "help/OrsolanForm.h"
-#include "info/server_address.h"
-#include "info/version_labels.h"
-#include "info/weekly_gallery.h"
-#include "speech/speech_service.h"
-#include "store/catalogue.h"
-#include "store/file_codes.h"
-#include "store/tango.h"
-#include "study/study_session.h"
+#include "app/help/AboutForm.h"
+#include "app/help/AboutVeltaraForm.h"
+#include "app/help/InfoForm.h"
+#include "app/help/OrsolanForm.h"
+#include "core/info/server_address.h"
+#include "core/info/version_labels.h"
+#include "core/info/weekly_gallery.h"
+#include "core/speech/speech_service.h"
+#include "core/store/catalogue.h"
+#include "core/store/file_codes.h"
+#include "core/store/tango.h"
+#include "core/study/study_session.h"
 
 namespace veltara::app {
 

@@ -6,8 +6,8 @@
 #include <QString>
 #include <functional>
 
-#include "platform/AppServices.h"
-#include "store/folders.h"
+#include "app/platform/AppServices.h"
+#include "core/store/folders.h"
 
 class QAction;
 

@@ -1,4 +1,4 @@
-#include "help/OrsolanForm.h"
+#include "app/help/OrsolanForm.h"
 
 #include <QFrame>
 #include <QImage>
@@ -7,7 +7,7 @@
 #include <QPropertyAnimation>
 #include <QThread>
 
-#include "platform/dialogs.h"
+#include "core/platform/dialogs.h"
 
 namespace veltara::app {
 

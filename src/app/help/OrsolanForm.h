@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
-#include "help/InfoDialog.h"
-#include "info/picture_fetch.h"
-#include "info/weekly_gallery.h"
+#include "app/help/InfoDialog.h"
+#include "core/info/picture_fetch.h"
+#include "core/info/weekly_gallery.h"
 
 class QFrame;
 class QLabel;

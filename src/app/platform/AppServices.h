@@ -5,10 +5,10 @@
 // the real implementations; tests fill it with recording fakes.
 #include <QString>
 
-#include "platform/clock.h"
-#include "platform/dialogs.h"
-#include "platform/media.h"
-#include "platform/random.h"
+#include "core/platform/clock.h"
+#include "core/platform/dialogs.h"
+#include "core/platform/media.h"
+#include "core/platform/random.h"
 
 namespace veltara {
 class SpeechService;

@@ -1,4 +1,4 @@
-#include "platform/ApplicationSetup.h"
+#include "app/platform/ApplicationSetup.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "platform/ProgramEntry.h"
+#include "app/platform/ProgramEntry.h"
 
 #include <QDir>
 #include <QFile>

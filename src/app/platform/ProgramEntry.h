@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/dialogs.h"
-#include "platform/SingleInstance.h"
-#include "store/folders.h"
+#include "core/platform/dialogs.h"
+#include "app/platform/SingleInstance.h"
+#include "core/store/folders.h"
 
 namespace veltara::app {
 

@@ -1,4 +1,4 @@
-#include "platform/QtDialogs.h"
+#include "app/platform/QtDialogs.h"
 
 #include <QGuiApplication>
 #include <algorithm>

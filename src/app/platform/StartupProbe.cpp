@@ -1,4 +1,4 @@
-#include "platform/StartupProbe.h"
+#include "app/platform/StartupProbe.h"
 
 #include <QEvent>
 #include <QWidget>

@@ -1,10 +1,10 @@
-#include "platform/VeltaraApplication.h"
+#include "app/platform/VeltaraApplication.h"
 
 #include <QMessageBox>
 #include <cstdlib>
 #include <exception>
 
-#include "util/text_file.h"
+#include "core/util/text_file.h"
 
 namespace veltara::app {
 

@@ -1,4 +1,4 @@
-#include "preferences/PreferencesForm.h"
+#include "app/preferences/PreferencesForm.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -13,12 +13,12 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "platform/WindowPlacement.h"
-#include "platform/dialogs.h"
-#include "speech/espeak_synth.h"
-#include "speech/speech_service.h"
-#include "speech/voice_table.h"
-#include "store/settings.h"
+#include "app/platform/WindowPlacement.h"
+#include "core/platform/dialogs.h"
+#include "core/speech/espeak_synth.h"
+#include "core/speech/speech_service.h"
+#include "core/speech/voice_table.h"
+#include "core/store/settings.h"
 
 namespace veltara::app {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/AppServices.h"
-#include "preferences/preference_rules.h"
-#include "speech/engine_list.h"
+#include "app/platform/AppServices.h"
+#include "core/preferences/preference_rules.h"
+#include "core/speech/engine_list.h"
 
 class QCheckBox;
 class QGroupBox;

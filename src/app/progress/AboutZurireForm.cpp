@@ -1,4 +1,4 @@
-#include "progress/AboutZurireForm.h"
+#include "app/progress/AboutZurireForm.h"
 
 #include <algorithm>
 #include <QKeyEvent>
@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include "platform/random.h"
-#include "progress/ZurireArt.h"
-#include "progress/star_map.h"
-#include "speech/speech_service.h"
-#include "util/date_time.h"
+#include "core/platform/random.h"
+#include "app/progress/ZurireArt.h"
+#include "core/progress/star_map.h"
+#include "core/speech/speech_service.h"
+#include "core/util/date_time.h"
 
 namespace veltara::app {
 

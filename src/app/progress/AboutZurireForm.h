@@ -8,7 +8,7 @@
 #include <array>
 #include <functional>
 
-#include "platform/AppServices.h"
+#include "app/platform/AppServices.h"
 
 class QLabel;
 class QPushButton;

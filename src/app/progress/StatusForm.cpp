@@ -1,4 +1,4 @@
-#include "progress/StatusForm.h"
+#include "app/progress/StatusForm.h"
 
 #include <algorithm>
 #include <QButtonGroup>
@@ -12,13 +12,13 @@
 #include <QSlider>
 #include <climits>
 
-#include "platform/random.h"
-#include "progress/ZurireArt.h"
-#include "progress/ZurireForm.h"
-#include "progress/status_text.h"
-#include "speech/speech_service.h"
-#include "store/settings.h"
-#include "util/date_time.h"
+#include "core/platform/random.h"
+#include "app/progress/ZurireArt.h"
+#include "app/progress/ZurireForm.h"
+#include "core/progress/status_text.h"
+#include "core/speech/speech_service.h"
+#include "core/store/settings.h"
+#include "core/util/date_time.h"
 
 namespace veltara::app {
 

@@ -21,10 +21,10 @@
 #include <memory>
 #include <thread>
 
-#include "platform/AppServices.h"
-#include "progress/goal_simulation.h"
-#include "progress/statistics.h"
-#include "progress/star_map.h"
+#include "app/platform/AppServices.h"
+#include "core/progress/goal_simulation.h"
+#include "core/progress/statistics.h"
+#include "core/progress/star_map.h"
 
 class QButtonGroup;
 class QCheckBox;

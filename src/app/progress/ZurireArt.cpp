@@ -1,4 +1,4 @@
-#include "progress/ZurireArt.h"
+#include "app/progress/ZurireArt.h"
 
 #include <algorithm>
 #include <QHash>
@@ -8,7 +8,7 @@
 #include <functional>
 #include <random>
 
-#include "study/Artwork.h"
+#include "app/study/Artwork.h"
 
 namespace veltara::app {
 

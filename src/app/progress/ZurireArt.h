@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QPixmap>
 
-#include "progress/star_map.h"
+#include "core/progress/star_map.h"
 
 namespace veltara::app {
 

@@ -1,12 +1,12 @@
-#include "progress/ZurireForm.h"
+#include "app/progress/ZurireForm.h"
 
 #include <algorithm>
 #include <QEvent>
 #include <QLabel>
 
-#include "platform/random.h"
-#include "progress/ZurireArt.h"
-#include "speech/speech_service.h"
+#include "core/platform/random.h"
+#include "app/progress/ZurireArt.h"
+#include "core/speech/speech_service.h"
 
 namespace veltara::app {
 

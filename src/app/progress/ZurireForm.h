@@ -6,8 +6,8 @@
 #include <array>
 #include <vector>
 
-#include "platform/AppServices.h"
-#include "progress/star_map.h"
+#include "app/platform/AppServices.h"
+#include "core/progress/star_map.h"
 
 class QLabel;
 

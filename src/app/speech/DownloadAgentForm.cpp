@@ -1,4 +1,4 @@
-#include "speech/DownloadAgentForm.h"
+#include "app/speech/DownloadAgentForm.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -11,8 +11,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "platform/dialogs.h"
-#include "speech/speech_service.h"
+#include "core/platform/dialogs.h"
+#include "core/speech/speech_service.h"
 
 namespace veltara {
 

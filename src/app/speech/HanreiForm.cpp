@@ -1,12 +1,12 @@
-#include "speech/HanreiForm.h"
+#include "app/speech/HanreiForm.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 
-#include "platform/media.h"
-#include "speech/PronunciationPainter.h"
-#include "speech/pronunciation.h"
+#include "core/platform/media.h"
+#include "app/speech/PronunciationPainter.h"
+#include "core/speech/pronunciation.h"
 
 namespace veltara {
 namespace {

@@ -1,4 +1,4 @@
-#include "speech/ParakeetCharacter.h"
+#include "app/speech/ParakeetCharacter.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "speech/ParakeetPainter.h"
+#include "app/speech/ParakeetPainter.h"
 
 #if defined(VELTARA_HAVE_XCB)
 #include <QtGui/qguiapplication_platform.h>

@@ -13,9 +13,9 @@
 #include <QWidget>
 #include <deque>
 
-#include "platform/media.h"
-#include "speech/ParakeetPainter.h"
-#include "speech/parakeet_motion.h"
+#include "core/platform/media.h"
+#include "app/speech/ParakeetPainter.h"
+#include "core/speech/parakeet_motion.h"
 
 namespace veltara {
 

@@ -1,4 +1,4 @@
-#include "speech/ParakeetPainter.h"
+#include "app/speech/ParakeetPainter.h"
 
 #include <QPainterPath>
 #include <algorithm>

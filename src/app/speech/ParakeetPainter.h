@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QString>
 
-#include "speech/parakeet_motion.h"
+#include "core/speech/parakeet_motion.h"
 
 namespace veltara {
 

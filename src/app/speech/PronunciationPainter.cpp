@@ -1,4 +1,4 @@
-#include "speech/PronunciationPainter.h"
+#include "app/speech/PronunciationPainter.h"
 
 #include <QDir>
 #include <QFontDatabase>

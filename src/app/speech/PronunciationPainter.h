@@ -13,7 +13,7 @@
 #include <QWidget>
 #include <string>
 
-#include "speech/pronunciation.h"
+#include "core/speech/pronunciation.h"
 
 namespace veltara {
 

@@ -1,4 +1,4 @@
-#include "speech/QtSoundBackend.h"
+#include "app/speech/QtSoundBackend.h"
 
 #include <QAudioDevice>
 #include <QMediaDevices>

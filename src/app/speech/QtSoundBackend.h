@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <array>
 
-#include "speech/sound_bank.h"
+#include "core/speech/sound_bank.h"
 
 class QSoundEffect;
 

@@ -1,4 +1,4 @@
-#include "speech/QtVoice.h"
+#include "app/speech/QtVoice.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -6,9 +6,9 @@
 #include <QBuffer>
 #include <QMediaDevices>
 
-#include "speech/espeak_synth.h"
-#include "speech/voice_selector.h"
-#include "speech/voice_table.h"
+#include "core/speech/espeak_synth.h"
+#include "core/speech/voice_selector.h"
+#include "core/speech/voice_table.h"
 
 namespace veltara {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/media.h"
+#include "core/platform/media.h"
 
 class QAudioSink;
 class QBuffer;

@@ -1,9 +1,9 @@
-#include "speech/SpeechComponents.h"
+#include "app/speech/SpeechComponents.h"
 
 #include <QDir>
 
-#include "speech/PronunciationPainter.h"
-#include "store/settings.h"
+#include "app/speech/PronunciationPainter.h"
+#include "core/store/settings.h"
 
 namespace veltara {
 

@@ -15,11 +15,11 @@
 #include <functional>
 #include <memory>
 
-#include "speech/ParakeetCharacter.h"
-#include "speech/QtSoundBackend.h"
-#include "speech/QtVoice.h"
-#include "speech/sound_bank.h"
-#include "speech/speech_service.h"
+#include "app/speech/ParakeetCharacter.h"
+#include "app/speech/QtSoundBackend.h"
+#include "app/speech/QtVoice.h"
+#include "core/speech/sound_bank.h"
+#include "core/speech/speech_service.h"
 
 namespace veltara {
 

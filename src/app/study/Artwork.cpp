@@ -1,4 +1,4 @@
-#include "study/Artwork.h"
+#include "app/study/Artwork.h"
 
 #include <QFile>
 #include <QHash>
@@ -10,10 +10,10 @@
 #include <cmath>
 #include <vector>
 
-#include "info/gallery_art.h"
-#include "info/weekly_gallery.h"
-#include "study/Skins.h"
-#include "study/learning_panel.h"
+#include "core/info/gallery_art.h"
+#include "core/info/weekly_gallery.h"
+#include "app/study/Skins.h"
+#include "core/study/learning_panel.h"
 
 namespace veltara::app {
 

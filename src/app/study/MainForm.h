@@ -12,10 +12,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/AppServices.h"
-#include "study/Skins.h"
-#include "store/folders.h"
-#include "study/study_view.h"
+#include "app/platform/AppServices.h"
+#include "app/study/Skins.h"
+#include "core/store/folders.h"
+#include "core/study/study_view.h"
 
 class QAction;
 class QFrame;

@@ -1,4 +1,4 @@
-#include "study/NoWordForm.h"
+#include "app/study/NoWordForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,7 +16,7 @@
 #include <QTextEdit>
 #include <QToolTip>
 
-#include "tray/autostart_entry.h"
+#include "core/tray/autostart_entry.h"
 
 namespace veltara::app {
 

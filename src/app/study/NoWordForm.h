@@ -6,8 +6,8 @@
 #include <QString>
 #include <functional>
 
-#include "platform/AppServices.h"
-#include "progress/forecast.h"
+#include "app/platform/AppServices.h"
+#include "core/progress/forecast.h"
 
 class QCheckBox;
 class QComboBox;

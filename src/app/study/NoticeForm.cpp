@@ -1,4 +1,4 @@
-#include "study/NoticeForm.h"
+#include "app/study/NoticeForm.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -3,8 +3,8 @@
 // stage verdict: who passed to stage 3, who starts again, who lapsed.
 #include <QDialog>
 
-#include "platform/AppServices.h"
-#include "study/stage_verdicts.h"
+#include "app/platform/AppServices.h"
+#include "core/study/stage_verdicts.h"
 
 class QLabel;
 class QPushButton;

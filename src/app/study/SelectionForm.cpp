@@ -1,4 +1,4 @@
-#include "study/SelectionForm.h"
+#include "app/study/SelectionForm.h"
 
 #include <QCollator>
 #include <QLabel>

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/AppServices.h"
+#include "app/platform/AppServices.h"
 
 class QLabel;
 class QPushButton;
 class QTreeWidget;
 
-#include "study/learning_panel.h"
+#include "core/study/learning_panel.h"
 
 namespace veltara::app {
 

@@ -1,4 +1,4 @@
-#include "study/Skins.h"
+#include "app/study/Skins.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "study/skin_shift.h"
+#include "core/study/skin_shift.h"
 
 namespace veltara::app {
 

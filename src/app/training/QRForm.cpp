@@ -1,4 +1,4 @@
-#include "training/QRForm.h"
+#include "app/training/QRForm.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -17,10 +17,10 @@
 #include <QWindow>
 #include <cmath>
 
-#include "platform/clock.h"
-#include "platform/WindowPlacement.h"
-#include "platform/dialogs.h"
-#include "store/settings.h"
+#include "core/platform/clock.h"
+#include "app/platform/WindowPlacement.h"
+#include "core/platform/dialogs.h"
+#include "core/store/settings.h"
 
 namespace veltara::app {
 

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/AppServices.h"
-#include "training/quick_response.h"
+#include "app/platform/AppServices.h"
+#include "core/training/quick_response.h"
 
 class QCheckBox;
 class QFontComboBox;

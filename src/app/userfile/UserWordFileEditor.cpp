@@ -1,12 +1,12 @@
-#include "userfile/UserWordFileEditor.h"
+#include "app/userfile/UserWordFileEditor.h"
 
 #include <QCursor>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QString>
 
-#include "platform/dialogs.h"
-#include "userfile/user_word_file.h"
+#include "core/platform/dialogs.h"
+#include "core/userfile/user_word_file.h"
 
 namespace veltara::app {
 

@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "store/folders.h"
-#include "userfile/spreadsheet_program.h"
+#include "core/store/folders.h"
+#include "core/userfile/spreadsheet_program.h"
 
 namespace veltara {
 class Dialogs;

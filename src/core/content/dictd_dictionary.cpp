@@ -1,4 +1,4 @@
-#include "content/dictd_dictionary.h"
+#include "core/content/dictd_dictionary.h"
 
 #include <zlib.h>
 

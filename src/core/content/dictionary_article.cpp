@@ -1,6 +1,6 @@
-#include "content/dictionary_article.h"
+#include "core/content/dictionary_article.h"
 
-#include "util/utf8_text.h"
+#include "core/util/utf8_text.h"
 
 namespace veltara::content {
 namespace {

@@ -1,12 +1,12 @@
-#include "content/edict_dictionary.h"
+#include "core/content/edict_dictionary.h"
 
 #include <iconv.h>
 
 #include <algorithm>
 #include <cerrno>
 
-#include "content/dictd_dictionary.h"
-#include "util/utf8_text.h"
+#include "core/content/dictd_dictionary.h"
+#include "core/util/utf8_text.h"
 
 namespace veltara::content {
 namespace {

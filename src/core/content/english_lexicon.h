@@ -12,10 +12,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "content/dictionary_article.h"
-#include "content/pronunciation_notation.h"
-#include "util/utf8_text.h"
-#include "content/word_lists.h"
+#include "core/content/dictionary_article.h"
+#include "core/content/pronunciation_notation.h"
+#include "core/util/utf8_text.h"
+#include "core/content/word_lists.h"
 
 namespace veltara::content::lexicon {
 

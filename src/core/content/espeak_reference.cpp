@@ -1,11 +1,11 @@
-#include "content/espeak_reference.h"
+#include "core/content/espeak_reference.h"
 
 #include <espeak-ng/speak_lib.h>
 
 #include <algorithm>
 #include <mutex>
 
-#include "util/utf8_text.h"
+#include "core/util/utf8_text.h"
 
 namespace veltara::content {
 namespace {

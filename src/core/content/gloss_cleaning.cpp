@@ -1,8 +1,8 @@
-#include "content/gloss_cleaning.h"
+#include "core/content/gloss_cleaning.h"
 
 #include <array>
 
-#include "util/utf8_text.h"
+#include "core/util/utf8_text.h"
 
 namespace veltara::content {
 namespace {

@@ -1,10 +1,10 @@
-#include "content/pronunciation_notation.h"
+#include "core/content/pronunciation_notation.h"
 
 #include <array>
 #include <set>
 
-#include "content/espeak_reference.h"
-#include "util/utf8_text.h"
+#include "core/content/espeak_reference.h"
+#include "core/util/utf8_text.h"
 
 namespace veltara::content {
 namespace {

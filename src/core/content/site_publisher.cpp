@@ -1,14 +1,14 @@
-#include "content/site_publisher.h"
+#include "core/content/site_publisher.h"
 
 #include <algorithm>
 #include <set>
 
-#include "info/gallery_art.h"
-#include "info/version_labels.h"
-#include "info/weekly_gallery.h"
-#include "store/file_codes.h"
-#include "store/text_codec.h"
-#include "util/text_file.h"
+#include "core/info/gallery_art.h"
+#include "core/info/version_labels.h"
+#include "core/info/weekly_gallery.h"
+#include "core/store/file_codes.h"
+#include "core/store/text_codec.h"
+#include "core/util/text_file.h"
 
 namespace veltara::content {
 namespace {

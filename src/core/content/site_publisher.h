@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/version_check.h"
+#include "core/files/version_check.h"
 
 namespace veltara::content {
 

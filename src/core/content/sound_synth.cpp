@@ -1,10 +1,10 @@
-#include "content/sound_synth.h"
+#include "core/content/sound_synth.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "util/text_file.h"
+#include "core/util/text_file.h"
 
 namespace veltara::content {
 namespace {

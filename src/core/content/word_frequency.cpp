@@ -1,6 +1,6 @@
-#include "content/word_frequency.h"
+#include "core/content/word_frequency.h"
 
-#include "util/utf8_text.h"
+#include "core/util/utf8_text.h"
 
 namespace veltara::content {
 namespace {

@@ -1,11 +1,11 @@
-#include "content/word_list_files.h"
+#include "core/content/word_list_files.h"
 
 #include <fstream>
 #include <sstream>
 
-#include "content/espeak_reference.h"
-#include "store/text_codec.h"
-#include "util/text_file.h"
+#include "core/content/espeak_reference.h"
+#include "core/store/text_codec.h"
+#include "core/util/text_file.h"
 
 namespace veltara::content {
 namespace {

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "content/word_lists.h"
+#include "core/content/word_lists.h"
 
 namespace veltara::content {
 

@@ -1,4 +1,4 @@
-#include "content/word_lists.h"
+#include "core/content/word_lists.h"
 
 #include <algorithm>
 #include <array>
@@ -7,11 +7,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "content/dictionary_article.h"
-#include "content/english_lexicon.h"
-#include "content/gloss_cleaning.h"
-#include "content/pronunciation_notation.h"
-#include "util/utf8_text.h"
+#include "core/content/dictionary_article.h"
+#include "core/content/english_lexicon.h"
+#include "core/content/gloss_cleaning.h"
+#include "core/content/pronunciation_notation.h"
+#include "core/util/utf8_text.h"
 
 namespace veltara::content {
 namespace {

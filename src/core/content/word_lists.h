@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "content/dictd_dictionary.h"
-#include "content/edict_dictionary.h"
-#include "content/word_frequency.h"
+#include "core/content/dictd_dictionary.h"
+#include "core/content/edict_dictionary.h"
+#include "core/content/word_frequency.h"
 
 namespace veltara::content {
 

@@ -1,10 +1,10 @@
-#include "files/file_manager_rules.h"
+#include "core/files/file_manager_rules.h"
 
 #include <algorithm>
 #include <system_error>
 
-#include "store/folders.h"
-#include "util/text_file.h"
+#include "core/store/folders.h"
+#include "core/util/text_file.h"
 
 namespace veltara {
 

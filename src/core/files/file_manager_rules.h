@@ -6,9 +6,9 @@
 #include <array>
 #include <string>
 
-#include "store/catalogue.h"
-#include "store/file_codes.h"
-#include "util/date_time.h"
+#include "core/store/catalogue.h"
+#include "core/store/file_codes.h"
+#include "core/util/date_time.h"
 
 namespace veltara {
 

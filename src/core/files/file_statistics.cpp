@@ -1,13 +1,13 @@
-#include "files/file_statistics.h"
+#include "core/files/file_statistics.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include "store/learning_file.h"
-#include "store/records.h"
-#include "study/scheduling.h"
-#include "study/tango_bridge.h"
-#include "util/text_file.h"
+#include "core/store/learning_file.h"
+#include "core/store/records.h"
+#include "core/study/scheduling.h"
+#include "core/study/tango_bridge.h"
+#include "core/util/text_file.h"
 
 namespace veltara {
 

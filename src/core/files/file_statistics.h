@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "progress/goal_simulation.h"
-#include "progress/star_map.h"
-#include "progress/statistics.h"
-#include "store/catalogue.h"
-#include "store/folders.h"
-#include "store/settings.h"
-#include "store/tango.h"
-#include "util/date_time.h"
+#include "core/progress/goal_simulation.h"
+#include "core/progress/star_map.h"
+#include "core/progress/statistics.h"
+#include "core/store/catalogue.h"
+#include "core/store/folders.h"
+#include "core/store/settings.h"
+#include "core/store/tango.h"
+#include "core/util/date_time.h"
 
 namespace veltara {
 

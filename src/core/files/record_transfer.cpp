@@ -1,4 +1,4 @@
-#include "files/record_transfer.h"
+#include "core/files/record_transfer.h"
 
 #include <cstdio>
 #include <system_error>

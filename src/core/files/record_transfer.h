@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/dialogs.h"
-#include "util/date_time.h"
+#include "core/platform/dialogs.h"
+#include "core/util/date_time.h"
 
 namespace veltara {
 

@@ -1,7 +1,7 @@
-#include "files/server_address.h"
+#include "core/files/server_address.h"
 
-#include "store/folders.h"
-#include "util/text_file.h"
+#include "core/store/folders.h"
+#include "core/util/text_file.h"
 
 namespace veltara {
 

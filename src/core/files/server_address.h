@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "net/download.h"
-#include "store/catalogue.h"
+#include "core/net/download.h"
+#include "core/store/catalogue.h"
 
 namespace veltara {
 

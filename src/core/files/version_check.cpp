@@ -1,8 +1,8 @@
-#include "files/version_check.h"
+#include "core/files/version_check.h"
 
 #include <system_error>
 
-#include "util/text_file.h"
+#include "core/util/text_file.h"
 
 namespace veltara {
 

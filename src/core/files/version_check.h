@@ -12,9 +12,9 @@
 #include <functional>
 #include <string>
 
-#include "net/download.h"
-#include "store/catalogue.h"
-#include "store/folders.h"
+#include "core/net/download.h"
+#include "core/store/catalogue.h"
+#include "core/store/folders.h"
 
 namespace veltara {
 

@@ -1,10 +1,10 @@
-#include "info/about_notes.h"
+#include "core/info/about_notes.h"
 
 #include <vector>
 
-#include "store/tango.h"
-#include "study/scheduling.h"
-#include "util/date_time.h"
+#include "core/store/tango.h"
+#include "core/study/scheduling.h"
+#include "core/util/date_time.h"
 
 namespace veltara {
 

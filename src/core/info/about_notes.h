@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "study/learning_panel.h"
+#include "core/study/learning_panel.h"
 
 namespace veltara {
 

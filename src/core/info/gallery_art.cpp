@@ -1,4 +1,4 @@
-#include "info/gallery_art.h"
+#include "core/info/gallery_art.h"
 
 #include <jpeglib.h>
 
@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "info/weekly_gallery.h"
-#include "util/text_file.h"
+#include "core/info/weekly_gallery.h"
+#include "core/util/text_file.h"
 
 namespace veltara::content {
 namespace {

@@ -1,11 +1,11 @@
-#include "info/help_texts.h"
+#include "core/info/help_texts.h"
 
 #include <algorithm>
 #include <map>
 
-#include "store/learning_file.h"
-#include "study/answer_matching.h"
-#include "study/scheduling.h"
+#include "core/store/learning_file.h"
+#include "core/study/answer_matching.h"
+#include "core/study/scheduling.h"
 
 namespace veltara {
 

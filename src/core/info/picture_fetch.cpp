@@ -1,4 +1,4 @@
-#include "info/picture_fetch.h"
+#include "core/info/picture_fetch.h"
 
 #include <curl/curl.h>
 

@@ -1,7 +1,7 @@
-#include "info/server_address.h"
+#include "core/info/server_address.h"
 
-#include "files/server_address.h"
-#include "store/folders.h"
+#include "core/files/server_address.h"
+#include "core/store/folders.h"
 
 namespace veltara {
 

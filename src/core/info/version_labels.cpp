@@ -1,7 +1,7 @@
-#include "info/version_labels.h"
+#include "core/info/version_labels.h"
 
-#include "store/folders.h"
-#include "util/text_file.h"
+#include "core/store/folders.h"
+#include "core/util/text_file.h"
 
 namespace veltara {
 

@@ -1,4 +1,4 @@
-#include "info/weekly_gallery.h"
+#include "core/info/weekly_gallery.h"
 
 #include <algorithm>
 #include <charconv>

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "util/date_time.h"
+#include "core/util/date_time.h"
 
 namespace veltara {
 

@@ -1,4 +1,4 @@
-#include "net/download.h"
+#include "core/net/download.h"
 
 #include <curl/curl.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "util/text_file.h"
+#include "core/util/text_file.h"
 
 namespace veltara::net {
 

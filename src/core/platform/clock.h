@@ -3,7 +3,7 @@
 // scheduling rules run in tests with a fake clock.
 #include <cstdint>
 
-#include "util/date_time.h"
+#include "core/util/date_time.h"
 
 namespace veltara {
 

@@ -1,8 +1,8 @@
-#include "progress/forecast.h"
+#include "core/progress/forecast.h"
 
-#include "store/catalogue.h"
-#include "store/file_codes.h"
-#include "study/learning_engine.h"
+#include "core/store/catalogue.h"
+#include "core/store/file_codes.h"
+#include "core/study/learning_engine.h"
 
 namespace veltara {
 

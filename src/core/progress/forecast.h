@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "util/date_time.h"
+#include "core/util/date_time.h"
 
 namespace veltara {
 

@@ -1,9 +1,9 @@
-#include "progress/goal_simulation.h"
+#include "core/progress/goal_simulation.h"
 
 #include <cstdint>
 
-#include "platform/random.h"
-#include "study/learning_engine.h"
+#include "core/platform/random.h"
+#include "core/study/learning_engine.h"
 
 namespace veltara {
 

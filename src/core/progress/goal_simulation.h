@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "progress/statistics.h"
-#include "study/scheduling.h"
+#include "core/progress/statistics.h"
+#include "core/study/scheduling.h"
 
 namespace veltara {
 

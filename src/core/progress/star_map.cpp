@@ -1,14 +1,14 @@
-#include "progress/star_map.h"
+#include "core/progress/star_map.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/random.h"
-#include "progress/goal_simulation.h"
-#include "store/tango.h"
-#include "study/tango_bridge.h"
-#include "util/date_time.h"
+#include "core/platform/random.h"
+#include "core/progress/goal_simulation.h"
+#include "core/store/tango.h"
+#include "core/study/tango_bridge.h"
+#include "core/util/date_time.h"
 
 namespace veltara {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "study/scheduling.h"
+#include "core/study/scheduling.h"
 
 namespace veltara {
 

@@ -1,13 +1,13 @@
-#include "progress/statistics.h"
+#include "core/progress/statistics.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 
-#include "store/file_traits.h"
-#include "store/settings.h"
-#include "util/date_time.h"
+#include "core/store/file_traits.h"
+#include "core/store/settings.h"
+#include "core/util/date_time.h"
 
 namespace veltara {
 

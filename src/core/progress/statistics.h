@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "study/scheduling.h"  // LevelCounts
+#include "core/study/scheduling.h"  // LevelCounts
 
 namespace veltara {
 

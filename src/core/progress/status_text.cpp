@@ -1,4 +1,4 @@
-#include "progress/status_text.h"
+#include "core/progress/status_text.h"
 
 namespace veltara {
 

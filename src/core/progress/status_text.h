@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "progress/statistics.h"
+#include "core/progress/statistics.h"
 
 namespace veltara {
 

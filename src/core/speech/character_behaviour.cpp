@@ -1,4 +1,4 @@
-#include "speech/character_behaviour.h"
+#include "core/speech/character_behaviour.h"
 
 namespace veltara {
 namespace {

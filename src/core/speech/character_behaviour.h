@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/random.h"
+#include "core/platform/random.h"
 
 namespace veltara {
 

@@ -1,13 +1,13 @@
-#include "speech/engine_list.h"
+#include "core/speech/engine_list.h"
 
 #include <cctype>
 #include <filesystem>
 #include <set>
 
-#include "util/text_file.h"
+#include "core/util/text_file.h"
 
-#include "speech/espeak_synth.h"
-#include "speech/voice_table.h"
+#include "core/speech/espeak_synth.h"
+#include "core/speech/voice_table.h"
 
 namespace veltara {
 namespace {

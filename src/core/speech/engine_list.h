@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "speech/espeak_synth.h"
+#include "core/speech/espeak_synth.h"
 
 namespace veltara {
 

@@ -1,4 +1,4 @@
-#include "speech/espeak_synth.h"
+#include "core/speech/espeak_synth.h"
 
 #include <espeak-ng/speak_lib.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "speech/voice_table.h"
+#include "core/speech/voice_table.h"
 
 namespace veltara {
 

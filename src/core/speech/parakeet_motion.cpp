@@ -1,4 +1,4 @@
-#include "speech/parakeet_motion.h"
+#include "core/speech/parakeet_motion.h"
 
 #include <algorithm>
 #include <functional>

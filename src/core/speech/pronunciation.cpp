@@ -1,4 +1,4 @@
-#include "speech/pronunciation.h"
+#include "core/speech/pronunciation.h"
 
 #include <map>
 

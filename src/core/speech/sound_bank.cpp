@@ -1,4 +1,4 @@
-#include "speech/sound_bank.h"
+#include "core/speech/sound_bank.h"
 
 #include <cmath>
 

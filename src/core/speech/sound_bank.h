@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/media.h"
-#include "platform/random.h"
-#include "speech/wave_file.h"
+#include "core/platform/media.h"
+#include "core/platform/random.h"
+#include "core/speech/wave_file.h"
 
 namespace veltara {
 

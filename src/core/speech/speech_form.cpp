@@ -1,6 +1,6 @@
-#include "speech/speech_form.h"
+#include "core/speech/speech_form.h"
 
-#include "store/file_traits.h"
+#include "core/store/file_traits.h"
 
 namespace veltara {
 namespace {

@@ -1,12 +1,12 @@
-#include "speech/speech_service.h"
+#include "core/speech/speech_service.h"
 
-#include "speech/character_behaviour.h"
-#include "speech/espeak_synth.h"
-#include "speech/speech_form.h"
-#include "speech/voice_table.h"
-#include "store/file_codes.h"
-#include "store/file_traits.h"
-#include "store/settings.h"
+#include "core/speech/character_behaviour.h"
+#include "core/speech/espeak_synth.h"
+#include "core/speech/speech_form.h"
+#include "core/speech/voice_table.h"
+#include "core/store/file_codes.h"
+#include "core/store/file_traits.h"
+#include "core/store/settings.h"
 
 namespace veltara {
 

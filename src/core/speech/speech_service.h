@@ -16,10 +16,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/dialogs.h"
-#include "platform/media.h"
-#include "platform/random.h"
-#include "speech/voice_selector.h"
+#include "core/platform/dialogs.h"
+#include "core/platform/media.h"
+#include "core/platform/random.h"
+#include "core/speech/voice_selector.h"
 
 namespace veltara {
 

@@ -1,4 +1,4 @@
-#include "speech/typing_sound_menu.h"
+#include "core/speech/typing_sound_menu.h"
 
 #include <sys/stat.h>
 

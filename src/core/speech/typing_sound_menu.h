@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
-#include "platform/dialogs.h"
-#include "platform/media.h"
+#include "core/platform/dialogs.h"
+#include "core/platform/media.h"
 
 namespace veltara {
 

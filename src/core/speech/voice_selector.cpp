@@ -1,6 +1,6 @@
-#include "speech/voice_selector.h"
+#include "core/speech/voice_selector.h"
 
-#include "speech/voice_table.h"
+#include "core/speech/voice_table.h"
 
 namespace veltara {
 

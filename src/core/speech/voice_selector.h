@@ -4,7 +4,7 @@
 // pitch, speed and language it brings.
 #include <string>
 
-#include "platform/media.h"
+#include "core/platform/media.h"
 
 namespace veltara {
 

@@ -1,9 +1,9 @@
-#include "speech/voice_table.h"
+#include "core/speech/voice_table.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "store/file_codes.h"
+#include "core/store/file_codes.h"
 
 namespace veltara {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/media.h"
+#include "core/platform/media.h"
 
 namespace veltara {
 

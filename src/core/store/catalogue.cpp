@@ -1,14 +1,14 @@
-#include "store/catalogue.h"
+#include "core/store/catalogue.h"
 
 #include <sys/stat.h>
 
 #include <ctime>
 #include <stdexcept>
 
-#include "platform/dialogs.h"
-#include "store/damaged_files.h"
-#include "store/folders.h"
-#include "util/text_file.h"
+#include "core/platform/dialogs.h"
+#include "core/store/damaged_files.h"
+#include "core/store/folders.h"
+#include "core/util/text_file.h"
 
 namespace veltara {
 namespace fs = std::filesystem;

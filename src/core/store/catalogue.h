@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "store/file_codes.h"
-#include "util/date_time.h"
+#include "core/store/file_codes.h"
+#include "core/util/date_time.h"
 
 namespace veltara {
 

@@ -1,13 +1,13 @@
-#include "store/damaged_files.h"
+#include "core/store/damaged_files.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <vector>
 
-#include "platform/dialogs.h"
-#include "store/folders.h"
-#include "util/text_file.h"
+#include "core/platform/dialogs.h"
+#include "core/store/folders.h"
+#include "core/util/text_file.h"
 
 namespace veltara {
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "store/file_codes.h"
+#include "core/store/file_codes.h"
 
 #include <array>
 #include <utility>

@@ -1,8 +1,8 @@
-#include "store/file_traits.h"
+#include "core/store/file_traits.h"
 
 #include <array>
 
-#include "store/file_codes.h"
+#include "core/store/file_codes.h"
 
 namespace veltara {
 namespace {

@@ -1,9 +1,9 @@
-#include "store/folders.h"
+#include "core/store/folders.h"
 
 #include <cstdlib>
 
-#include "store/catalogue.h"
-#include "util/text_file.h"
+#include "core/store/catalogue.h"
+#include "core/util/text_file.h"
 
 namespace veltara {
 namespace fs = std::filesystem;

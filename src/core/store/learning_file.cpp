@@ -1,12 +1,12 @@
-#include "store/learning_file.h"
+#include "core/store/learning_file.h"
 
 #include <algorithm>
 
-#include "platform/dialogs.h"
-#include "store/folders.h"
-#include "store/records.h"
-#include "store/text_codec.h"
-#include "util/text_file.h"
+#include "core/platform/dialogs.h"
+#include "core/store/folders.h"
+#include "core/store/records.h"
+#include "core/store/text_codec.h"
+#include "core/util/text_file.h"
 
 namespace veltara {
 namespace fs = std::filesystem;

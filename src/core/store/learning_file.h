@@ -18,10 +18,10 @@
 #include <string_view>
 #include <vector>
 
-#include "store/catalogue.h"
-#include "store/file_traits.h"
-#include "store/settings.h"
-#include "store/tango.h"
+#include "core/store/catalogue.h"
+#include "core/store/file_traits.h"
+#include "core/store/settings.h"
+#include "core/store/tango.h"
 
 namespace veltara {
 

@@ -1,4 +1,4 @@
-#include "store/records.h"
+#include "core/store/records.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,13 +6,13 @@
 #include <limits>
 #include <string_view>
 
-#include "platform/dialogs.h"
-#include "platform/random.h"
-#include "store/damaged_files.h"
-#include "store/folders.h"
-#include "store/settings.h"
-#include "store/text_codec.h"
-#include "util/text_file.h"
+#include "core/platform/dialogs.h"
+#include "core/platform/random.h"
+#include "core/store/damaged_files.h"
+#include "core/store/folders.h"
+#include "core/store/settings.h"
+#include "core/store/text_codec.h"
+#include "core/util/text_file.h"
 
 namespace veltara {
 namespace fs = std::filesystem;

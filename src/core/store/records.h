@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/tango.h"
+#include "core/store/tango.h"
 
 namespace veltara {
 

@@ -1,15 +1,15 @@
-#include "store/settings.h"
+#include "core/store/settings.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "platform/dialogs.h"
-#include "platform/random.h"
-#include "store/damaged_files.h"
-#include "store/file_traits.h"
-#include "store/records.h"
-#include "store/tango.h"
-#include "util/text_file.h"
+#include "core/platform/dialogs.h"
+#include "core/platform/random.h"
+#include "core/store/damaged_files.h"
+#include "core/store/file_traits.h"
+#include "core/store/records.h"
+#include "core/store/tango.h"
+#include "core/util/text_file.h"
 
 namespace veltara {
 

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "store/file_traits.h"
-#include "util/date_time.h"
+#include "core/store/file_traits.h"
+#include "core/util/date_time.h"
 
 namespace veltara {
 

@@ -1,4 +1,4 @@
-#include "store/tango.h"
+#include "core/store/tango.h"
 
 namespace veltara {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "util/unicode.h"  // the UTF-8/UTF-16 conversions the codec is built on
+#include "core/util/unicode.h"  // the UTF-8/UTF-16 conversions the codec is built on
 
 namespace veltara {
 

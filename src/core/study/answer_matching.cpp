@@ -1,10 +1,10 @@
-#include "study/answer_matching.h"
+#include "core/study/answer_matching.h"
 
 #include <algorithm>
 
-#include "store/file_traits.h"
-#include "store/learning_file.h"
-#include "store/tango.h"
+#include "core/store/file_traits.h"
+#include "core/store/learning_file.h"
+#include "core/store/tango.h"
 
 namespace veltara {
 

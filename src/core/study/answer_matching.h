@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "store/file_traits.h"  // IsPhraseFile: phrase files have their own answer form and variants
+#include "core/store/file_traits.h"  // IsPhraseFile: phrase files have their own answer form and variants
 
 namespace veltara {
 

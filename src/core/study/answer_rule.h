@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "study/scheduling.h"
+#include "core/study/scheduling.h"
 
 namespace veltara {
 

@@ -1,4 +1,4 @@
-#include "study/learning_engine.h"
+#include "core/study/learning_engine.h"
 
 #include <algorithm>
 #include <bit>

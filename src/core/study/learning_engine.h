@@ -21,8 +21,8 @@
 #include <deque>
 #include <vector>
 
-#include "study/answer_rule.h"
-#include "study/scheduling.h"
+#include "core/study/answer_rule.h"
+#include "core/study/scheduling.h"
 
 namespace veltara {
 

@@ -1,14 +1,14 @@
-#include "study/learning_panel.h"
+#include "core/study/learning_panel.h"
 
 #include <algorithm>
 #include <set>
 
-#include "store/file_traits.h"
-#include "store/learning_file.h"
-#include "store/tango.h"
-#include "study/question_rules.h"
-#include "study/scheduling.h"
-#include "study/tango_bridge.h"
+#include "core/store/file_traits.h"
+#include "core/store/learning_file.h"
+#include "core/store/tango.h"
+#include "core/study/question_rules.h"
+#include "core/study/scheduling.h"
+#include "core/study/tango_bridge.h"
 
 namespace veltara {
 

@@ -1,10 +1,10 @@
-#include "study/question_rules.h"
+#include "core/study/question_rules.h"
 
-#include "platform/random.h"
-#include "store/learning_file.h"
-#include "store/tango.h"
-#include "study/answer_matching.h"
-#include "study/learning_engine.h"
+#include "core/platform/random.h"
+#include "core/store/learning_file.h"
+#include "core/store/tango.h"
+#include "core/study/answer_matching.h"
+#include "core/study/learning_engine.h"
 
 namespace veltara {
 

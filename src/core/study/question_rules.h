@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "store/file_traits.h"
+#include "core/store/file_traits.h"
 
 namespace veltara {
 

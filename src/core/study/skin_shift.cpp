@@ -1,6 +1,6 @@
-#include "study/skin_shift.h"
+#include "core/study/skin_shift.h"
 
-#include "platform/random.h"
+#include "core/platform/random.h"
 
 namespace veltara {
 

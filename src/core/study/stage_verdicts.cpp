@@ -1,11 +1,11 @@
-#include "study/stage_verdicts.h"
+#include "core/study/stage_verdicts.h"
 
 #include <algorithm>
 
-#include "store/learning_file.h"
-#include "store/tango.h"
-#include "study/learning_engine.h"
-#include "study/question_rules.h"
+#include "core/store/learning_file.h"
+#include "core/store/tango.h"
+#include "core/study/learning_engine.h"
+#include "core/study/question_rules.h"
 
 namespace veltara {
 

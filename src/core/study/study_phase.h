@@ -11,7 +11,7 @@
 // facts of the question in, one action out. The session carries it out.
 #include <string>
 
-#include "study/study_key.h"
+#include "core/study/study_key.h"
 
 namespace veltara {
 

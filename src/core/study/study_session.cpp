@@ -1,26 +1,26 @@
-#include "study/study_session.h"
+#include "core/study/study_session.h"
 
 #include <algorithm>
 #include <array>
 #include <iostream>
 #include <limits>
 
-#include "platform/clock.h"
-#include "platform/dialogs.h"
-#include "platform/media.h"
-#include "platform/random.h"
-#include "progress/forecast.h"
-#include "speech/voice_selector.h"
-#include "speech/voice_table.h"
-#include "store/damaged_files.h"
-#include "store/records.h"
-#include "study/answer_matching.h"
-#include "study/learning_engine.h"
-#include "study/question_rules.h"
-#include "study/stage_verdicts.h"
-#include "study/study_phase.h"
-#include "study/tango_bridge.h"
-#include "util/text_file.h"
+#include "core/platform/clock.h"
+#include "core/platform/dialogs.h"
+#include "core/platform/media.h"
+#include "core/platform/random.h"
+#include "core/progress/forecast.h"
+#include "core/speech/voice_selector.h"
+#include "core/speech/voice_table.h"
+#include "core/store/damaged_files.h"
+#include "core/store/records.h"
+#include "core/study/answer_matching.h"
+#include "core/study/learning_engine.h"
+#include "core/study/question_rules.h"
+#include "core/study/stage_verdicts.h"
+#include "core/study/study_phase.h"
+#include "core/study/tango_bridge.h"
+#include "core/util/text_file.h"
 
 namespace veltara {
 

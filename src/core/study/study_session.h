@@ -21,17 +21,17 @@
 #include <string>
 #include <vector>
 
-#include "progress/goal_simulation.h"
-#include "progress/statistics.h"
-#include "store/catalogue.h"
-#include "store/folders.h"
-#include "store/learning_file.h"
-#include "store/settings.h"
-#include "store/tango.h"
-#include "study/learning_panel.h"
-#include "study/study_key.h"
-#include "study/study_phase.h"
-#include "study/study_view.h"
+#include "core/progress/goal_simulation.h"
+#include "core/progress/statistics.h"
+#include "core/store/catalogue.h"
+#include "core/store/folders.h"
+#include "core/store/learning_file.h"
+#include "core/store/settings.h"
+#include "core/store/tango.h"
+#include "core/study/learning_panel.h"
+#include "core/study/study_key.h"
+#include "core/study/study_phase.h"
+#include "core/study/study_view.h"
 
 namespace veltara {
 

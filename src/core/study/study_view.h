@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "progress/forecast.h"
-#include "study/learning_panel.h"
-#include "study/stage_verdicts.h"
+#include "core/progress/forecast.h"
+#include "core/study/learning_panel.h"
+#include "core/study/stage_verdicts.h"
 
 namespace veltara {
 

@@ -1,8 +1,8 @@
-#include "study/tango_bridge.h"
+#include "core/study/tango_bridge.h"
 
 #include <algorithm>
 
-#include "util/date_time.h"
+#include "core/util/date_time.h"
 
 namespace veltara {
 

@@ -5,8 +5,8 @@
 // end and the forgetting curve drawn after each answer are the engine's.
 #include <vector>
 
-#include "store/tango.h"
-#include "study/scheduling.h"
+#include "core/store/tango.h"
+#include "core/study/scheduling.h"
 
 namespace veltara {
 

@@ -1,11 +1,11 @@
-#include "training/quick_response.h"
+#include "core/training/quick_response.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "util/utf8_text.h"
-#include "store/learning_file.h"
-#include "store/tango.h"
+#include "core/util/utf8_text.h"
+#include "core/store/learning_file.h"
+#include "core/store/tango.h"
 
 namespace veltara {
 

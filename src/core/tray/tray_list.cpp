@@ -1,9 +1,9 @@
-#include "tray/tray_list.h"
+#include "core/tray/tray_list.h"
 
 #include <vector>
 
-#include "store/catalogue.h"
-#include "util/text_file.h"
+#include "core/store/catalogue.h"
+#include "core/util/text_file.h"
 
 namespace veltara {
 namespace fs = std::filesystem;

@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "store/file_codes.h"
-#include "store/folders.h"
-#include "util/date_time.h"
+#include "core/store/file_codes.h"
+#include "core/store/folders.h"
+#include "core/util/date_time.h"
 
 namespace veltara {
 

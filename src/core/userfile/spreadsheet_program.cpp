@@ -1,4 +1,4 @@
-#include "userfile/spreadsheet_program.h"
+#include "core/userfile/spreadsheet_program.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,7 +15,7 @@
 #include <cstring>
 #include <thread>
 
-#include "util/text_file.h"
+#include "core/util/text_file.h"
 
 extern char** environ;
 

@@ -1,14 +1,14 @@
-#include "userfile/user_word_file.h"
+#include "core/userfile/user_word_file.h"
 
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/dialogs.h"
-#include "platform/random.h"
-#include "store/catalogue.h"
-#include "store/folders.h"
-#include "store/records.h"
-#include "util/text_file.h"
+#include "core/platform/dialogs.h"
+#include "core/platform/random.h"
+#include "core/store/catalogue.h"
+#include "core/store/folders.h"
+#include "core/store/records.h"
+#include "core/util/text_file.h"
 
 namespace veltara {
 

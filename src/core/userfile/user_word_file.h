@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "store/learning_file.h"
-#include "store/tango.h"
-#include "userfile/spreadsheet_program.h"
-#include "userfile/xls_sheet.h"
+#include "core/store/learning_file.h"
+#include "core/store/tango.h"
+#include "core/userfile/spreadsheet_program.h"
+#include "core/userfile/xls_sheet.h"
 
 namespace veltara {
 

@@ -1,4 +1,4 @@
-#include "userfile/xls_sheet.h"
+#include "core/userfile/xls_sheet.h"
 
 #include <freexl.h>
 #include <poll.h>

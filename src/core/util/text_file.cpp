@@ -1,4 +1,4 @@
-#include "util/text_file.h"
+#include "core/util/text_file.h"
 
 #include <fcntl.h>
 #include <iconv.h>
@@ -11,7 +11,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "util/unicode.h"
+#include "core/util/unicode.h"
 
 namespace veltara {
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "util/unicode.h"
+#include "core/util/unicode.h"
 
 namespace veltara {
 namespace {

@@ -1,4 +1,4 @@
-#include "util/utf8_text.h"
+#include "core/util/utf8_text.h"
 
 namespace veltara::content {
 

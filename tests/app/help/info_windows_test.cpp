@@ -16,17 +16,17 @@
 #include <filesystem>
 
 #include "../../core/local_http_server.h"
-#include "help/AboutForm.h"
-#include "help/AboutVeltaraForm.h"
-#include "help/InfoForm.h"
-#include "help/OrsolanForm.h"
-#include "info/about_notes.h"
-#include "info/help_texts.h"
-#include "info/weekly_gallery.h"
+#include "app/help/AboutForm.h"
+#include "app/help/AboutVeltaraForm.h"
+#include "app/help/InfoForm.h"
+#include "app/help/OrsolanForm.h"
+#include "core/info/about_notes.h"
+#include "core/info/help_texts.h"
+#include "core/info/weekly_gallery.h"
 #include "../app_test_util.h"
-#include "platform/dialogs.h"
-#include "platform/media.h"
-#include "util/text_file.h"
+#include "core/platform/dialogs.h"
+#include "core/platform/media.h"
+#include "core/util/text_file.h"
 
 using namespace veltara;
 using namespace veltara::app;

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <set>
 
-#include "speech/HanreiForm.h"
-#include "speech/pronunciation.h"
-#include "store/text_codec.h"
-#include "util/text_file.h"
+#include "app/speech/HanreiForm.h"
+#include "core/speech/pronunciation.h"
+#include "core/store/text_codec.h"
+#include "core/util/text_file.h"
 
 namespace veltara {
 namespace {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ProgramEntry.h"
-#include "platform/SingleInstance.h"
-#include "platform/VeltaraApplication.h"
+#include "app/platform/ProgramEntry.h"
+#include "app/platform/SingleInstance.h"
+#include "app/platform/VeltaraApplication.h"
 
 using namespace veltara;
 using namespace veltara::app;

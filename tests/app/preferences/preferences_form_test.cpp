@@ -19,12 +19,12 @@
 #include <deque>
 
 #include "../app_test_util.h"
-#include "platform/AppServices.h"
-#include "platform/random.h"
-#include "preferences/PreferencesForm.h"
-#include "speech/DownloadAgentForm.h"
-#include "speech/speech_service.h"
-#include "store/settings.h"
+#include "app/platform/AppServices.h"
+#include "core/platform/random.h"
+#include "app/preferences/PreferencesForm.h"
+#include "app/speech/DownloadAgentForm.h"
+#include "core/speech/speech_service.h"
+#include "core/store/settings.h"
 
 using namespace veltara;
 using namespace veltara::app;

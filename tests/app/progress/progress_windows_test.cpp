@@ -22,14 +22,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/AppServices.h"
-#include "progress/AboutZurireForm.h"
-#include "progress/StatusForm.h"
-#include "progress/ZurireArt.h"
-#include "progress/ZurireForm.h"
-#include "progress/status_text.h"
-#include "store/settings.h"
-#include "util/date_time.h"
+#include "app/platform/AppServices.h"
+#include "app/progress/AboutZurireForm.h"
+#include "app/progress/StatusForm.h"
+#include "app/progress/ZurireArt.h"
+#include "app/progress/ZurireForm.h"
+#include "core/progress/status_text.h"
+#include "core/store/settings.h"
+#include "core/util/date_time.h"
 
 using namespace veltara;
 using namespace veltara::app;

@@ -1,4 +1,4 @@
-#include "speech/DownloadAgentForm.h"
+#include "app/speech/DownloadAgentForm.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "platform/dialogs.h"
+#include "core/platform/dialogs.h"
 
 namespace veltara {
 namespace {

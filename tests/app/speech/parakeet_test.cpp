@@ -1,4 +1,4 @@
-#include "speech/ParakeetCharacter.h"
+#include "app/speech/ParakeetCharacter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <functional>
 
-#include "speech/character_behaviour.h"
+#include "core/speech/character_behaviour.h"
 
 namespace veltara {
 namespace {
@@ -250,9 +250,9 @@ TEST(Parakeet, StepsAsideWhileAModalWindowIsOpenAndNeverTakesTheFocus) {
 }  // namespace
 }  // namespace veltara
 
-#include "platform/random.h"
-#include "speech/SpeechComponents.h"
-#include "store/settings.h"
+#include "core/platform/random.h"
+#include "app/speech/SpeechComponents.h"
+#include "core/store/settings.h"
 
 namespace veltara {
 namespace {

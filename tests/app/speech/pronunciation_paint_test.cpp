@@ -7,9 +7,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "platform/media.h"
-#include "speech/HanreiForm.h"
-#include "speech/PronunciationPainter.h"
+#include "core/platform/media.h"
+#include "app/speech/HanreiForm.h"
+#include "app/speech/PronunciationPainter.h"
 
 namespace veltara {
 namespace {

@@ -1,4 +1,4 @@
-#include "speech/QtSoundBackend.h"
+#include "app/speech/QtSoundBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <QCoreApplication>
 #include <QMediaDevices>
 
-#include "speech/SpeechComponents.h"
-#include "store/settings.h"
+#include "app/speech/SpeechComponents.h"
+#include "core/store/settings.h"
 
 namespace veltara {
 namespace {

@@ -1,12 +1,12 @@
-#include "speech/QtVoice.h"
+#include "app/speech/QtVoice.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <cmath>
 
-#include "speech/espeak_synth.h"
-#include "speech/voice_table.h"
+#include "core/speech/espeak_synth.h"
+#include "core/speech/voice_table.h"
 
 namespace veltara {
 namespace {

@@ -19,19 +19,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/AppServices.h"
-#include "platform/ProgramEntry.h"
-#include "platform/SingleInstance.h"
-#include "platform/VeltaraApplication.h"
-#include "store/catalogue.h"
-#include "store/file_codes.h"
-#include "store/folders.h"
-#include "store/records.h"
-#include "store/settings.h"
-#include "store/text_codec.h"
-#include "study/MainForm.h"
-#include "study/study_session.h"
-#include "util/text_file.h"
+#include "app/platform/AppServices.h"
+#include "app/platform/ProgramEntry.h"
+#include "app/platform/SingleInstance.h"
+#include "app/platform/VeltaraApplication.h"
+#include "core/store/catalogue.h"
+#include "core/store/file_codes.h"
+#include "core/store/folders.h"
+#include "core/store/records.h"
+#include "core/store/settings.h"
+#include "core/store/text_codec.h"
+#include "app/study/MainForm.h"
+#include "core/study/study_session.h"
+#include "core/util/text_file.h"
 
 using namespace veltara;
 using namespace veltara::app;

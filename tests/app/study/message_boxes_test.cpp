@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "platform/ApplicationSetup.h"
-#include "platform/QtDialogs.h"
+#include "app/platform/ApplicationSetup.h"
+#include "app/platform/QtDialogs.h"
 
 using namespace veltara::app;
 

@@ -4,9 +4,9 @@
 
 #include <QApplication>
 
-#include "study/Artwork.h"
-#include "study/MainForm.h"
-#include "study/Skins.h"
+#include "app/study/Artwork.h"
+#include "app/study/MainForm.h"
+#include "app/study/Skins.h"
 
 using namespace veltara;
 using namespace veltara::app;

@@ -17,9 +17,9 @@
 #include <algorithm>
 
 #include "../app_test_util.h"
-#include "platform/AppServices.h"
-#include "store/settings.h"
-#include "training/QRForm.h"
+#include "app/platform/AppServices.h"
+#include "core/store/settings.h"
+#include "app/training/QRForm.h"
 
 using namespace veltara;
 using namespace veltara::app;

@@ -1,6 +1,6 @@
 // "編集" of a user row: the sheet is made when missing and handed to the
 // desktop's program for .xls; without LibreOffice Calc the learner is told.
-#include "userfile/UserWordFileEditor.h"
+#include "app/userfile/UserWordFileEditor.h"
 
 #include <filesystem>
 #include <string>
@@ -10,7 +10,7 @@
 
 #include "../../core/core_test_util.h"
 #include "../app_test_util.h"
-#include "userfile/user_word_file.h"
+#include "core/userfile/user_word_file.h"
 
 namespace veltara::app {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "content/dictd_dictionary.h"
-#include "content/dictionary_article.h"
-#include "content/gloss_cleaning.h"
-#include "content/word_frequency.h"
+#include "core/content/dictd_dictionary.h"
+#include "core/content/dictionary_article.h"
+#include "core/content/gloss_cleaning.h"
+#include "core/content/word_frequency.h"
 
 namespace veltara::content {
 namespace {

@@ -1,4 +1,4 @@
-#include "content/edict_dictionary.h"
+#include "core/content/edict_dictionary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "content/pronunciation_notation.h"
+#include "core/content/pronunciation_notation.h"
 
 #include <gtest/gtest.h>
 

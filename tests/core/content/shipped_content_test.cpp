@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <set>
 
-#include "content/sound_synth.h"
-#include "util/utf8_text.h"
-#include "speech/pronunciation.h"
-#include "store/catalogue.h"
-#include "store/text_codec.h"
-#include "util/text_file.h"
+#include "core/content/sound_synth.h"
+#include "core/util/utf8_text.h"
+#include "core/speech/pronunciation.h"
+#include "core/store/catalogue.h"
+#include "core/store/text_codec.h"
+#include "core/util/text_file.h"
 
 namespace veltara::content {
 namespace {

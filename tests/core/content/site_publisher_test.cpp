@@ -1,4 +1,4 @@
-#include "content/site_publisher.h"
+#include "core/content/site_publisher.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
@@ -11,9 +11,9 @@
 #include <set>
 
 #include "../python_server.h"
-#include "store/catalogue.h"
-#include "store/text_codec.h"
-#include "util/text_file.h"
+#include "core/store/catalogue.h"
+#include "core/store/text_codec.h"
+#include "core/util/text_file.h"
 
 namespace veltara::content {
 namespace {

@@ -1,4 +1,4 @@
-#include "content/sound_synth.h"
+#include "core/content/sound_synth.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <cmath>
 #include <set>
 
-#include "speech/sound_bank.h"
-#include "speech/wave_file.h"
+#include "core/speech/sound_bank.h"
+#include "core/speech/wave_file.h"
 
 namespace veltara::content {
 namespace {

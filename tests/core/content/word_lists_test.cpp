@@ -1,4 +1,4 @@
-#include "content/word_lists.h"
+#include "core/content/word_lists.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <fstream>
 #include <set>
 
-#include "content/pronunciation_notation.h"
-#include "util/utf8_text.h"
-#include "content/word_list_files.h"
-#include "store/text_codec.h"
-#include "util/text_file.h"
+#include "core/content/pronunciation_notation.h"
+#include "core/util/utf8_text.h"
+#include "core/content/word_list_files.h"
+#include "core/store/text_codec.h"
+#include "core/util/text_file.h"
 
 namespace veltara::content {
 namespace {

@@ -12,13 +12,13 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/random.h"
-#include "store/damaged_files.h"
-#include "store/records.h"
-#include "store/settings.h"
-#include "study/study_session.h"
+#include "core/platform/random.h"
+#include "core/store/damaged_files.h"
+#include "core/store/records.h"
+#include "core/store/settings.h"
+#include "core/study/study_session.h"
 #include "../study/study_fakes.h"
-#include "util/text_file.h"
+#include "core/util/text_file.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "files/file_manager_rules.h"
+#include "core/files/file_manager_rules.h"
 
 #include <gtest/gtest.h>
 
 #include "../core_test_util.h"
-#include "store/folders.h"
+#include "core/store/folders.h"
 
 namespace veltara {
 namespace {

@@ -1,16 +1,16 @@
-#include "files/file_statistics.h"
+#include "core/files/file_statistics.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "../core_test_util.h"
-#include "platform/random.h"
-#include "store/file_codes.h"
-#include "store/learning_file.h"
-#include "store/records.h"
-#include "store/text_codec.h"
-#include "util/text_file.h"
+#include "core/platform/random.h"
+#include "core/store/file_codes.h"
+#include "core/store/learning_file.h"
+#include "core/store/records.h"
+#include "core/store/text_codec.h"
+#include "core/util/text_file.h"
 
 namespace veltara {
 namespace {

@@ -1,9 +1,9 @@
-#include "files/server_address.h"
+#include "core/files/server_address.h"
 
 #include <gtest/gtest.h>
 
 #include "../core_test_util.h"
-#include "store/folders.h"
+#include "core/store/folders.h"
 
 namespace veltara {
 namespace {

@@ -1,10 +1,10 @@
-#include "files/version_check.h"
+#include "core/files/version_check.h"
 
 #include <gtest/gtest.h>
 
 #include "../core_test_util.h"
 #include "../net/local_http_server.h"
-#include "content/site_publisher.h"
+#include "core/content/site_publisher.h"
 
 namespace veltara {
 namespace {

@@ -1,4 +1,4 @@
-#include "info/about_notes.h"
+#include "core/info/about_notes.h"
 
 #include <gtest/gtest.h>
 

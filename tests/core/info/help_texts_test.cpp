@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "content/site_publisher.h"
-#include "info/help_texts.h"
-#include "store/learning_file.h"
-#include "study/answer_matching.h"
-#include "study/scheduling.h"
+#include "core/content/site_publisher.h"
+#include "core/info/help_texts.h"
+#include "core/store/learning_file.h"
+#include "core/study/answer_matching.h"
+#include "core/study/scheduling.h"
 
 namespace veltara {
 namespace {

@@ -1,11 +1,11 @@
-#include "info/picture_fetch.h"
+#include "core/info/picture_fetch.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "../local_http_server.h"
-#include "util/text_file.h"
+#include "core/util/text_file.h"
 
 namespace veltara {
 namespace {

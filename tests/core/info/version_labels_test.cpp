@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "info/server_address.h"
-#include "info/version_labels.h"
-#include "store/folders.h"
-#include "util/text_file.h"
+#include "core/info/server_address.h"
+#include "core/info/version_labels.h"
+#include "core/store/folders.h"
+#include "core/util/text_file.h"
 
 namespace veltara {
 namespace {

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <set>
 
-#include "info/gallery_art.h"
-#include "info/weekly_gallery.h"
-#include "util/text_file.h"
+#include "core/info/gallery_art.h"
+#include "core/info/weekly_gallery.h"
+#include "core/util/text_file.h"
 
 namespace veltara {
 namespace {

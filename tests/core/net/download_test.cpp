@@ -1,4 +1,4 @@
-#include "net/download.h"
+#include "core/net/download.h"
 
 #include <gtest/gtest.h>
 #include <cstdlib>

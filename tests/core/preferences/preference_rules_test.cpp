@@ -1,10 +1,10 @@
-#include "preferences/preference_rules.h"
+#include "core/preferences/preference_rules.h"
 
 #include <gtest/gtest.h>
 
 #include "../core_test_util.h"
-#include "store/settings.h"
-#include "util/text_file.h"
+#include "core/store/settings.h"
+#include "core/util/text_file.h"
 
 namespace veltara {
 namespace {

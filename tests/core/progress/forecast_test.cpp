@@ -1,9 +1,9 @@
-#include "progress/forecast.h"
+#include "core/progress/forecast.h"
 
 #include <gtest/gtest.h>
 
-#include "store/catalogue.h"
-#include "study/learning_engine.h"
+#include "core/store/catalogue.h"
+#include "core/study/learning_engine.h"
 
 namespace veltara {
 namespace {

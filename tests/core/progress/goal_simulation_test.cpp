@@ -1,12 +1,12 @@
-#include "progress/goal_simulation.h"
+#include "core/progress/goal_simulation.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 
 #include "../../../bench/simulation_reference.h"
-#include "platform/random.h"
-#include "util/date_time.h"
+#include "core/platform/random.h"
+#include "core/util/date_time.h"
 
 namespace veltara {
 namespace {

@@ -1,11 +1,11 @@
-#include "progress/star_map.h"
+#include "core/progress/star_map.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
 
-#include "platform/random.h"
-#include "util/date_time.h"
+#include "core/platform/random.h"
+#include "core/util/date_time.h"
 
 namespace veltara {
 namespace {

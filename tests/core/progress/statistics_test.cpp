@@ -1,9 +1,9 @@
-#include "progress/statistics.h"
+#include "core/progress/statistics.h"
 
 #include <gtest/gtest.h>
 
-#include "progress/forecast.h"
-#include "util/date_time.h"
+#include "core/progress/forecast.h"
+#include "core/util/date_time.h"
 
 namespace veltara {
 namespace {

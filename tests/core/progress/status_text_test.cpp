@@ -1,8 +1,8 @@
-#include "progress/status_text.h"
+#include "core/progress/status_text.h"
 
 #include <gtest/gtest.h>
 
-#include "util/date_time.h"
+#include "core/util/date_time.h"
 
 namespace veltara {
 namespace {

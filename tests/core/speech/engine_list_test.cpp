@@ -1,4 +1,4 @@
-#include "speech/engine_list.h"
+#include "core/speech/engine_list.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <set>
 
 #include "../core_test_util.h"
-#include "speech/espeak_synth.h"
-#include "speech/voice_selector.h"
-#include "speech/voice_table.h"
+#include "core/speech/espeak_synth.h"
+#include "core/speech/voice_selector.h"
+#include "core/speech/voice_table.h"
 
 namespace veltara {
 namespace {

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "speech/pronunciation.h"
-#include "store/text_codec.h"
+#include "core/speech/pronunciation.h"
+#include "core/store/text_codec.h"
 
 namespace veltara {
 namespace {

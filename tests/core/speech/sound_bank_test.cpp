@@ -1,4 +1,4 @@
-#include "speech/sound_bank.h"
+#include "core/speech/sound_bank.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <map>
 
 #include "../core_test_util.h"
-#include "platform/random.h"
-#include "speech/typing_sound_menu.h"
+#include "core/platform/random.h"
+#include "core/speech/typing_sound_menu.h"
 
 namespace veltara {
 namespace {

@@ -1,9 +1,9 @@
-#include "speech/speech_service.h"
+#include "core/speech/speech_service.h"
 
 #include <gtest/gtest.h>
 
-#include "speech/character_behaviour.h"
-#include "store/settings.h"
+#include "core/speech/character_behaviour.h"
+#include "core/store/settings.h"
 
 namespace veltara {
 namespace {

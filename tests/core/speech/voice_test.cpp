@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "speech/engine_list.h"
-#include "speech/speech_form.h"
-#include "speech/voice_selector.h"
-#include "speech/voice_table.h"
+#include "core/speech/engine_list.h"
+#include "core/speech/speech_form.h"
+#include "core/speech/voice_selector.h"
+#include "core/speech/voice_table.h"
 
 namespace veltara {
 namespace {
@@ -142,8 +142,8 @@ TEST(EngineList, OffersEveryModeWhoseVoiceIsInstalledByItsIdentifier) {
 #include <cstdlib>
 #include <filesystem>
 
-#include "speech/espeak_synth.h"
-#include "speech/speech_service.h"
+#include "core/speech/espeak_synth.h"
+#include "core/speech/speech_service.h"
 
 namespace veltara {
 namespace {

@@ -1,13 +1,13 @@
-#include "store/catalogue.h"
+#include "core/store/catalogue.h"
 
 #include <sys/time.h>
 
 #include <cstdlib>
 #include <ctime>
 
-#include "store/folders.h"
+#include "core/store/folders.h"
 #include "store_test_util.h"
-#include "util/text_file.h"
+#include "core/util/text_file.h"
 
 namespace veltara {
 namespace {

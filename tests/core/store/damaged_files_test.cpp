@@ -1,18 +1,18 @@
 // Damaged and out-of-range files: a copy is kept before any reset, the
 // learner is offered the reset instead of a dead end, values quoted in
 // messages stay short, and the temporaries of interrupted saves are swept.
-#include "store/damaged_files.h"
+#include "core/store/damaged_files.h"
 
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/random.h"
-#include "store/catalogue.h"
-#include "store/folders.h"
-#include "store/records.h"
-#include "store/settings.h"
+#include "core/platform/random.h"
+#include "core/store/catalogue.h"
+#include "core/store/folders.h"
+#include "core/store/records.h"
+#include "core/store/settings.h"
 #include "store_test_util.h"
-#include "util/text_file.h"
+#include "core/util/text_file.h"
 
 namespace veltara {
 namespace {

@@ -1,10 +1,10 @@
-#include "store/file_traits.h"
+#include "core/store/file_traits.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "store/file_codes.h"
+#include "core/store/file_codes.h"
 
 namespace veltara {
 namespace {

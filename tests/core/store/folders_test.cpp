@@ -1,11 +1,11 @@
-#include "store/folders.h"
+#include "core/store/folders.h"
 
 #include <chrono>
 #include <functional>
 
-#include "store/catalogue.h"
+#include "core/store/catalogue.h"
 #include "store_test_util.h"
-#include "util/text_file.h"
+#include "core/util/text_file.h"
 
 namespace veltara {
 namespace {

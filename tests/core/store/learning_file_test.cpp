@@ -1,12 +1,12 @@
-#include "store/learning_file.h"
+#include "core/store/learning_file.h"
 
-#include "platform/random.h"
-#include "store/folders.h"
-#include "store/records.h"
-#include "store/settings.h"
-#include "store/text_codec.h"
+#include "core/platform/random.h"
+#include "core/store/folders.h"
+#include "core/store/records.h"
+#include "core/store/settings.h"
+#include "core/store/text_codec.h"
 #include "store_test_util.h"
-#include "util/text_file.h"
+#include "core/util/text_file.h"
 
 namespace veltara {
 namespace {

@@ -1,10 +1,10 @@
-#include "store/records.h"
+#include "core/store/records.h"
 
-#include "platform/random.h"
-#include "store/folders.h"
-#include "store/settings.h"
+#include "core/platform/random.h"
+#include "core/store/folders.h"
+#include "core/store/settings.h"
 #include "store_test_util.h"
-#include "util/text_file.h"
+#include "core/util/text_file.h"
 
 namespace veltara {
 namespace {

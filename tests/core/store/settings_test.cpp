@@ -1,12 +1,12 @@
-#include "store/settings.h"
+#include "core/store/settings.h"
 
 #include <map>
 
-#include "platform/random.h"
-#include "store/records.h"
-#include "store/tango.h"
+#include "core/platform/random.h"
+#include "core/store/records.h"
+#include "core/store/tango.h"
 #include "store_test_util.h"
-#include "util/text_file.h"
+#include "core/util/text_file.h"
 
 namespace veltara {
 namespace {

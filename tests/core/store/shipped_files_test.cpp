@@ -1,9 +1,9 @@
 // The learning files that ship in data/resource load without loss.
-#include "platform/random.h"
-#include "store/learning_file.h"
-#include "store/text_codec.h"
+#include "core/platform/random.h"
+#include "core/store/learning_file.h"
+#include "core/store/text_codec.h"
 #include "store_test_util.h"
-#include "util/text_file.h"
+#include "core/util/text_file.h"
 
 namespace veltara {
 namespace {

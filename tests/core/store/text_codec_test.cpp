@@ -1,4 +1,4 @@
-#include "store/text_codec.h"
+#include "core/store/text_codec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "study/answer_matching.h"
+#include "core/study/answer_matching.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/random.h"
-#include "store/tango.h"
-#include "study/question_rules.h"
+#include "core/platform/random.h"
+#include "core/store/tango.h"
+#include "core/study/question_rules.h"
 
 namespace veltara {
 namespace {

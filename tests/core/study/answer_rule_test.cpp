@@ -1,4 +1,4 @@
-#include "study/answer_rule.h"
+#include "core/study/answer_rule.h"
 
 #include <gtest/gtest.h>
 

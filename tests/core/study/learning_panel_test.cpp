@@ -1,10 +1,10 @@
-#include "study/learning_panel.h"
+#include "core/study/learning_panel.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "store/tango.h"
+#include "core/store/tango.h"
 
 namespace veltara {
 namespace {

@@ -1,9 +1,9 @@
-#include "study/question_rules.h"
+#include "core/study/question_rules.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/random.h"
-#include "study/learning_engine.h"
+#include "core/platform/random.h"
+#include "core/study/learning_engine.h"
 
 namespace veltara {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "store/tango.h"
-#include "study/learning_engine.h"
-#include "study/tango_bridge.h"
-#include "util/date_time.h"
+#include "core/store/tango.h"
+#include "core/study/learning_engine.h"
+#include "core/study/tango_bridge.h"
+#include "core/util/date_time.h"
 
 namespace veltara {
 namespace {

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "../core_test_util.h"
-#include "platform/clock.h"
-#include "platform/dialogs.h"
-#include "platform/media.h"
-#include "store/catalogue.h"
-#include "store/file_codes.h"
-#include "store/text_codec.h"
-#include "study/study_view.h"
+#include "core/platform/clock.h"
+#include "core/platform/dialogs.h"
+#include "core/platform/media.h"
+#include "core/store/catalogue.h"
+#include "core/store/file_codes.h"
+#include "core/store/text_codec.h"
+#include "core/study/study_view.h"
 
 namespace veltara::testing {
 

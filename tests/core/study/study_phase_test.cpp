@@ -1,4 +1,4 @@
-#include "study/study_phase.h"
+#include "core/study/study_phase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "study/study_session.h"
+#include "core/study/study_session.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <map>
 #include <set>
 
-#include "platform/random.h"
-#include "store/learning_file.h"
-#include "store/records.h"
-#include "store/settings.h"
+#include "core/platform/random.h"
+#include "core/store/learning_file.h"
+#include "core/store/records.h"
+#include "core/store/settings.h"
 #include "study_fakes.h"
-#include "util/text_file.h"
+#include "core/util/text_file.h"
 
 namespace veltara {
 namespace {

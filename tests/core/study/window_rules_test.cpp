@@ -3,10 +3,10 @@
 
 #include <deque>
 
-#include "platform/random.h"
-#include "store/tango.h"
-#include "study/learning_panel.h"
-#include "study/skin_shift.h"
+#include "core/platform/random.h"
+#include "core/store/tango.h"
+#include "core/study/learning_panel.h"
+#include "core/study/skin_shift.h"
 
 namespace veltara {
 namespace {

@@ -1,8 +1,8 @@
-#include "training/quick_response.h"
+#include "core/training/quick_response.h"
 
 #include <gtest/gtest.h>
 
-#include "store/tango.h"
+#include "core/store/tango.h"
 
 namespace veltara {
 namespace {

@@ -1,4 +1,4 @@
-#include "tray/autostart_entry.h"
+#include "core/tray/autostart_entry.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,10 +1,10 @@
-#include "tray/tray_list.h"
+#include "core/tray/tray_list.h"
 
 #include <functional>
 
 #include "../core_test_util.h"
-#include "store/catalogue.h"
-#include "store/folders.h"
+#include "core/store/catalogue.h"
+#include "core/store/folders.h"
 
 namespace veltara {
 namespace {

@@ -1,6 +1,6 @@
 // Running the spreadsheet program: finding soffice, the argument list, the
 // time limit, and (when LibreOffice is installed) a real new sheet.
-#include "userfile/spreadsheet_program.h"
+#include "core/userfile/spreadsheet_program.h"
 
 #include <sys/stat.h>
 
@@ -12,10 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "../core_test_util.h"
-#include "platform/random.h"
-#include "store/catalogue.h"
-#include "store/folders.h"
-#include "userfile/user_word_file.h"
+#include "core/platform/random.h"
+#include "core/store/catalogue.h"
+#include "core/store/folders.h"
+#include "core/userfile/user_word_file.h"
 
 namespace veltara {
 namespace {

@@ -1,7 +1,7 @@
 // User word files: the row rules over real .xls sheets made by LibreOffice,
 // the record matching by headword after the learner edited the sheet,
 // creation and conversion through the spreadsheet program, and damaged files.
-#include "userfile/user_word_file.h"
+#include "core/userfile/user_word_file.h"
 
 #include <filesystem>
 #include <string>
@@ -10,12 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "../core_test_util.h"
-#include "platform/random.h"
-#include "store/catalogue.h"
-#include "store/folders.h"
-#include "store/learning_file.h"
-#include "store/records.h"
-#include "store/settings.h"
+#include "core/platform/random.h"
+#include "core/store/catalogue.h"
+#include "core/store/folders.h"
+#include "core/store/learning_file.h"
+#include "core/store/records.h"
+#include "core/store/settings.h"
 
 namespace veltara {
 namespace {

@@ -1,4 +1,4 @@
-#include "util/text_file.h"
+#include "core/util/text_file.h"
 
 #include <sys/resource.h>
 
