@@ -11,6 +11,7 @@
 #include "core/platform/random.h"
 #include "core/progress/forecast.h"
 #include "core/speech/voice_selector.h"
+#include "core/speech/typing_sound_menu.h"
 #include "core/speech/voice_table.h"
 #include "core/store/damaged_files.h"
 #include "core/store/records.h"
@@ -1087,6 +1088,13 @@ void StudySession::saveCurrent() {
     const SettingsContext sc = s.settingsContext();
     SaveSettings(s.paths.Data, s.tud, sc);
     SaveRecords(s.recordContext(sc), s.table);
+}
+
+void StudySession::setSkinName(const std::string& name) { impl_->tud.SkinName = name; }
+
+int StudySession::chooseTypingSound(int type) {
+    Impl& s = *impl_;
+    return ChooseTypingSound(type, s.flags.opening, s.env.programDir, s.tud.TypingSoundType, s.dialogs, s.sound);
 }
 
 }  // namespace veltara
