@@ -25,15 +25,8 @@ protected:
     fs::path data() const { return tmp_.path() / "data"; }
 
     std::unique_ptr<StudySession> makeSession() {
-        StudyEnvironment env;
-        env.programDir = program().string();
-        env.dataDir = data().string();
-        env.clock = &clock_;
-        env.random = &random_;
-        env.dialogs = &dialogs_;
-        env.sound = &sound_;
-        env.view = &view_;
-        return std::make_unique<StudySession>(env);
+        return std::make_unique<StudySession>(
+            FakeStudyEnvironment(program(), data(), clock_, random_, dialogs_, sound_, view_));
     }
 
     // Answers the pending question: right (by its option key, or typing the
