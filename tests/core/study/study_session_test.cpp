@@ -268,15 +268,7 @@ TEST(StudySessionKeys, SymbolKeysTypeWithoutSubmittingOrAskingTheNextQuestion) {
         FakeDialogs dialogs;
         RecordingSound sound;
         RecordingView view;
-        StudyEnvironment env;
-        env.programDir = program.string();
-        env.dataDir = data.string();
-        env.clock = &clock;
-        env.random = &random;
-        env.dialogs = &dialogs;
-        env.sound = &sound;
-        env.view = &view;
-        StudySession s(env);
+        StudySession s(FakeStudyEnvironment(program, data, clock, random, dialogs, sound, view));
         s.start();
         s.key(StudyKey::special(StudyKeyKind::Enter));
         ASSERT_TRUE(s.flags().answerPending) << row.suffix;
