@@ -29,34 +29,17 @@
 #include "core/store/settings.h"
 #include "core/store/tango.h"
 #include "core/study/learning_panel.h"
+#include "core/study/study_environment.h"
 #include "core/study/study_key.h"
 #include "core/study/study_phase.h"
 #include "core/study/study_view.h"
 
 namespace veltara {
 
-class Clock;
-class Random;
-class Dialogs;
-class SoundOutput;
-class Voice;
-class Character;
+class StudyLoop;
 
-struct StudyEnvironment {
-    std::string programDir;  // resource/, Default_ON.dat
-    std::string dataDir;     // record/, setting/, FileInfo/
-    Clock* clock = nullptr;
-    Random* random = nullptr;
-    Dialogs* dialogs = nullptr;
-    SoundOutput* sound = nullptr;
-    StudyView* view = nullptr;
-    // The located folders; when null, programDir and dataDir are used as they are.
-    const StorePaths* paths = nullptr;
-    // Reads the user's spreadsheet word files (empty: user files load nothing).
-    UserWordFileReader readUserWordFile;
-};
-
-// The flags of the study window that other windows consult.
+// The flags of the study window that other windows consult, read off the
+// phase and the open file.
 struct StudyFlags {
     bool opening = false;
     bool waitingForStart = false;
@@ -102,7 +85,7 @@ public:
     void exitProgram();
 
     // Queries for the window and the other windows.
-    const StudyFlags& flags() const;
+    StudyFlags flags() const;
     StudyPhase phase() const;
     bool busy() const;           // answerPending, opening or waitingForStart
     bool busyOrOpening() const;  // answerPending or opening
@@ -150,10 +133,8 @@ public:
     // Time gauge step, exposed for windows that want to draw it smoothly.
     static constexpr int kGaugeStepMs = 13;
 
-    struct Impl;
-
 private:
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<StudyLoop> impl_;
 };
 
 }  // namespace veltara
