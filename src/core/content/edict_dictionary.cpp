@@ -234,6 +234,14 @@ EdictDictionary EdictDictionary::FromText(std::string_view utf8) {
                     flush();
                     current.pos = pos;
                 } else if (allPos) {
+                    for (const auto& t : tags) {
+                        l.classes.noun = l.classes.noun || t == "n";
+                        l.classes.adjI = l.classes.adjI || t == "adj-i" || t == "adj-ix";
+                        l.classes.adjNa = l.classes.adjNa || t == "adj-na";
+                        l.classes.adjNo = l.classes.adjNo || t == "adj-no";
+                        if (t.rfind("vs", 0) == 0) l.classes.suru = true;
+                        else if (posLetterOfTag(t) == 'v') l.classes.verb = true;
+                    }
                     std::string letters;
                     for (const auto& t : tags)
                         if (char c = posLetterOfTag(t); c && letters.find(c) == std::string::npos) letters += c;
@@ -388,6 +396,23 @@ std::vector<std::string> EdictDictionary::CommonWordsFor(std::string_view englis
 }  // namespace veltara::content
 
 namespace veltara::content {
+
+EdictWordClasses EdictDictionary::WordClasses(std::string_view japanese) const {
+    EdictWordClasses out;
+    auto it = byForm_.find(std::string(japanese));
+    if (it == byForm_.end()) return out;
+    for (size_t index : it->second) {
+        const EdictWordClasses& c = lines_[index].classes;
+        out.known = true;
+        out.noun = out.noun || c.noun;
+        out.verb = out.verb || c.verb;
+        out.suru = out.suru || c.suru;
+        out.adjI = out.adjI || c.adjI;
+        out.adjNa = out.adjNa || c.adjNa;
+        out.adjNo = out.adjNo || c.adjNo;
+    }
+    return out;
+}
 
 bool EdictDictionary::IsReadingOf(std::string_view kana, std::string_view written) const {
     auto it = byForm_.find(std::string(written));
