@@ -33,7 +33,7 @@ WordListSizes smallSizes() {
 GeneratedWordLists generateFixture() {
     std::string error;
     auto generated =
-        GenerateWordLists({kData / "dictd", kData / "frequencies.json", {}, kData / "edict" / "edict"}, smallSizes(), error);
+        GenerateWordLists({kData / "dictd", kData / "frequencies.json", {}, kData / "edict" / "edict", {}}, smallSizes(), error);
     EXPECT_TRUE(generated) << error;
     return generated ? *generated : GeneratedWordLists{};
 }
@@ -138,7 +138,7 @@ TEST(WordListGenerator, ChecksTheMeaningsAgainstEdict) {
     const auto checked = generateFixture();
     std::string error;
     const auto unchecked =
-        GenerateWordLists({kData / "dictd", kData / "frequencies.json", {}, {}}, smallSizes(), error);
+        GenerateWordLists({kData / "dictd", kData / "frequencies.json", {}, {}, {}}, smallSizes(), error);
     ASSERT_TRUE(unchecked) << error;
 
     const LearningEntry* get = findEntry(checked.lists, "get");
@@ -165,7 +165,7 @@ TEST(WordListGenerator, ChecksTheMeaningsAgainstEdict) {
 
 TEST(WordListGenerator, RefusesAMissingEdict) {
     std::string error;
-    EXPECT_FALSE(GenerateWordLists({kData / "dictd", kData / "frequencies.json", {}, kData / "edict" / "none"},
+    EXPECT_FALSE(GenerateWordLists({kData / "dictd", kData / "frequencies.json", {}, kData / "edict" / "none", {}},
                                    smallSizes(), error));
     EXPECT_NE(error.find("none"), std::string::npos) << error;
 }
