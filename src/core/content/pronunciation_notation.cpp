@@ -313,17 +313,33 @@ int rhoticSounds(const std::u32string& s) {
     return n;
 }
 
-// A "j" glide between t, d, n, s or θ and a u vowel ("nju", "st(j)u").
+// A "j" glide between t, d, n, s or θ and a u vowel in one stressed
+// syllable ("njuː", "ˈstjuːpɪd", "djˈuːs"), which General American drops.
+// Across a syllable break ("ʌnˈjuːʒuəl") or unstressed ("kənˈtɪnjuː") the
+// glide stays.
 bool alveolarYod(const std::u32string& s) {
+    const bool oneSyllable = syllableCount(s) <= 1;
     for (size_t i = 0; i + 2 < s.size(); ++i) {
         const char32_t c = s[i];
         if (c != U't' && c != U'd' && c != U'n' && c != U's' && c != U'θ') continue;
         size_t k = i + 1;
-        while (k < s.size() && (s[k] == U'ˈ' || s[k] == U'ˌ' || s[k] == U'.' || s[k] == U'(')) ++k;
+        if (s[k] == U'(') ++k;
         if (k >= s.size() || s[k] != U'j') continue;
         ++k;
-        while (k < s.size() && (s[k] == U')' || s[k] == U'ˈ' || s[k] == U'ˌ')) ++k;
-        if (k < s.size() && (s[k] == U'u' || s[k] == U'ʊ' || s[k] == U'ʉ')) return true;
+        if (k < s.size() && s[k] == U')') ++k;
+        bool stressed = oneSyllable;
+        while (k < s.size() && (s[k] == U'ˈ' || s[k] == U'ˌ')) stressed = true, ++k;
+        if (k >= s.size() || (s[k] != U'u' && s[k] != U'ʊ' && s[k] != U'ʉ')) continue;
+        // A stress mark before the consonants of this syllable.
+        for (size_t b = i; b > 0; --b) {
+            const char32_t p = s[b - 1];
+            if (p == U'ˈ' || p == U'ˌ') {
+                stressed = true;
+                break;
+            }
+            if (vowelOf(p) || p == U'.' || p == U' ') break;
+        }
+        if (stressed) return true;
     }
     return false;
 }
@@ -348,7 +364,7 @@ int GeneralAmericanFaults(const std::u32string& ipa, const std::u32string& refer
     if (syllables >= 2 && stress < 0) ++faults;  // every longer word has a main stress
     if (!reference.empty()) {
         if (rhoticSounds(ipa) < rhoticSounds(reference)) ++faults;  // an r dropped ("better" as bɛtə)
-        if (alveolarYod(ipa) && !alveolarYod(reference)) ++faults;  // "new" as njuː
+        if (alveolarYod(ipa)) ++faults;  // "new" as njuː
         const int refStress = primaryStressSyllable(reference);
         if (syllables >= 2 && stress >= 0 && refStress >= 0 && stress != refStress &&
             syllables == syllableCount(reference))

@@ -34,9 +34,10 @@ std::string BestNotation(const std::vector<std::string>& ipaVariants, std::strin
 std::string StressBeforeSyllable(std::string_view ipa);
 
 // How far a transcription departs from General American: British vowels (ɒ,
-// əʊ), a longer word without a main stress, and, against a General American
-// reference, a dropped r, a "j" glide after t/d/n/s before u ("new" as njuː)
-// and the main stress on another syllable. 0 for a General American form.
+// əʊ), a longer word without a main stress, a "j" glide after t/d/n/s before
+// a stressed u ("new" as njuː), and, against a General American reference, a
+// dropped r and the main stress on another syllable. 0 for a General
+// American form.
 int GeneralAmericanFaults(const std::u32string& ipa, const std::u32string& reference);
 
 }  // namespace veltara::content

@@ -101,13 +101,14 @@ std::vector<Placed> wordEntries(const EnglishLexicon& en, const std::string& w, 
     return out;
 }
 
-// Every entry of an everyday core word, numbers and greetings included.
+// Every entry of an everyday core word, numbers, greetings and the months
+// (proper nouns in the data) included.
 std::vector<const LexEntry*> coreEntries(const EnglishLexicon& en, const std::string& w) {
     std::vector<const LexEntry*> out;
     auto it = en.lex().find(w);
     if (it == en.lex().end()) return out;
     for (const auto& e : it->second)
-        if (!isFunctionPos(e.pos) && e.pos != "pn" && e.pos != "phraseologicalUnit" && !e.senses.empty())
+        if (!isFunctionPos(e.pos) && e.pos != "phraseologicalUnit" && !e.senses.empty())
             out.push_back(&e);
     std::stable_sort(out.begin(), out.end(), [](const LexEntry* a, const LexEntry* b) {
         return isContentPos(a->pos) && !isContentPos(b->pos);
@@ -153,6 +154,7 @@ void finishWordFile(const EnglishLexicon& en, std::vector<LearningEntry>& file,
         if (entries.empty() || en.british(w)) return;
         r.pronunciation = en.notation(entries, w);
         setMeanings(r, en.wordMeanings(entries, w, 4));
+        if (r.meanings.empty()) return;
         r.linkKey1 = link;
         present.insert(w);
         refs.push_back(std::move(r));

@@ -82,7 +82,9 @@ TEST(GeneralAmerican, CountsEveryDepartureFromIt) {
         {"nuː", "nˈuː", 0},
         {"njuː", "nˈuː", 1},         // yod after n
         {"ˈstjuːpɪd", "stˈuːpɪd", 1},
-        {"kənˈtɪnjuː", "kəntˈɪnjuː", 0},  // the reference keeps this yod
+        {"kənˈtɪnjuː", "kəntˈɪnjuː", 0},  // unstressed, the glide stays
+        {"ʌnˈjuːʒuəl", "ʌnjˈuːʒuːəl", 0},   // across a syllable break too
+        {"djuːs", "djˈuːs", 1},
         {"ˈkɑs.tʊm", "kˈɔstuːm", 0},
         {"kɑsˈtum", "kˈɔstuːm", 1},   // stress on the wrong syllable
         {"ˈkɒkteɪl", "kˈɑːkteɪl", 1}, // British vowel
