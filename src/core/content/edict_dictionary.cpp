@@ -162,6 +162,13 @@ std::string EdictDictionary::GlossHead(std::string_view gloss, bool* qualified, 
         out += c;
     }
     std::string head = AsciiLower(Trim(out));
+    // "(not) ever" is "never", not "ever"; any other negated gloss names
+    // no word of its own.
+    if (const std::string lowered = AsciiLower(Trim(gloss)); lowered.rfind("(not) ", 0) == 0) {
+        if (qualified) *qualified = false;
+        if (noteBefore) *noteBefore = false;
+        return head == "ever" ? "never" : "not " + head;
+    }
     // Collapse the spaces the notes left behind.
     std::string squeezed;
     for (char c : head)
@@ -396,6 +403,26 @@ std::vector<std::string> EdictDictionary::CommonWordsFor(std::string_view englis
 }  // namespace veltara::content
 
 namespace veltara::content {
+
+bool EdictDictionary::GlossNear(std::string_view japanese, std::string_view english) const {
+    // The stem: the word less a final e or y ("happy" -> "happ"); too short
+    // a stem would find anything.
+    std::string stem(english);
+    if (!stem.empty() && (stem.back() == 'y' || stem.back() == 'e')) stem.pop_back();
+    if (stem.size() < 4) return false;
+    auto it = byForm_.find(std::string(japanese));
+    if (it == byForm_.end()) return false;
+    for (size_t index : it->second)
+        for (const auto& sense : lines_[index].senses)
+            for (const auto& g : sense.glosses) {
+                size_t at = g.head.find(stem);
+                while (at != std::string::npos) {
+                    if (at == 0 || g.head[at - 1] == ' ' || g.head[at - 1] == '-') return true;
+                    at = g.head.find(stem, at + 1);
+                }
+            }
+    return false;
+}
 
 EdictWordClasses EdictDictionary::WordClasses(std::string_view japanese) const {
     EdictWordClasses out;

@@ -70,6 +70,11 @@ public:
     // same word twice for a learner.
     bool IsReadingOf(std::string_view kana, std::string_view written) const;
 
+    // Whether a gloss of japanese holds a word made from english ("幸せ":
+    // "happiness" for "happy"; "学年": "school year" for "year"): the
+    // translation of a related word rather than of something else.
+    bool GlossNear(std::string_view japanese, std::string_view english) const;
+
     // What EDICT says japanese is (written form or reading, exactly).
     EdictWordClasses WordClasses(std::string_view japanese) const;
 

@@ -475,6 +475,14 @@ bool namesAgent(const std::set<std::string>& glosses) {
     return false;
 }
 
+// A meaning without the ending the form check gave it (幸せな -> 幸せ).
+std::string stripForm(const std::string& japanese) {
+    for (std::string_view ending : {"する", "な", "の"})
+        if (japanese.size() > ending.size() && endsWith(japanese, ending))
+            return japanese.substr(0, japanese.size() - ending.size());
+    return japanese;
+}
+
 // Sexual and vulgar slang the data gives as meanings of harmless words
 // ("boob", "ball", "willy").
 bool isVulgarGloss(std::string_view japanese) {
@@ -532,6 +540,15 @@ std::vector<RankedMeaning> EnglishLexicon::wordMeanings(const std::vector<const 
         (misfit ? misfits : fitting).push_back(std::move(m));
     }
     fitting.insert(fitting.end(), misfits.begin(), misfits.end());
+    // With an everyday meaning EDICT confirms, the ones it knows only as
+    // something else are noise ("never": 何時でも, "at any time").
+    bool everyday = false;
+    for (const auto& m : fitting) everyday = everyday || supportClass(m.support) == 2;
+    if (everyday)
+        std::erase_if(fitting, [&](const RankedMeaning& m) {
+            return m.support == EdictSupport::Contradicted && !edict_->GlossNear(m.text, w) &&
+                   !edict_->GlossNear(stripForm(m.text), w);
+        });
     if (fitting.size() > limit) fitting.resize(limit);
     return fitting;
 }
@@ -585,14 +602,20 @@ void EnglishLexicon::adoptAmericanSpellings() {
     }
     for (const auto& [head, american] : pairs) {
         british_.insert(head);
-        // The American headword takes the parts of speech it lacks from the
-        // British one ("practice" the noun gains "practise" the verb).
+        // The American headword takes the British one's senses: a part of
+        // speech it lacks ("practice" the noun gains "practise" the verb),
+        // and the senses of one it has ("color" the noun has only
+        // heraldry's tinctures, "colour" has 色).
         std::vector<LexEntry> added;
         auto& target = lex_[american];
         for (const auto& e : lex_[head]) {
-            bool has = false;
-            for (const auto& t : target) has = has || t.pos == e.pos;
-            if (has) continue;
+            LexEntry* same = nullptr;
+            for (auto& t : target)
+                if (t.pos == e.pos && !same) same = &t;
+            if (same) {
+                same->senses.insert(same->senses.end(), e.senses.begin(), e.senses.end());
+                continue;
+            }
             LexEntry copy = e;
             copy.headword = american;
             added.push_back(std::move(copy));

@@ -18,6 +18,10 @@ namespace {
 
 using namespace lexicon;
 
+// Headwords of the English-Japanese data that give a Japanese word before
+// it counts as an everyday word.
+constexpr int kEverydayGloss = 6;
+
 // A learning entry with the rank that places it in the lists.
 struct Placed {
     LearningEntry entry;
@@ -76,10 +80,19 @@ std::vector<Placed> wordEntries(const EnglishLexicon& en, const std::string& w, 
             if (isVerb(b) && verbRank) {
                 secondRank = std::max(rank + 1, *verbRank);
             } else if (en.edict()) {
-                size_t factor = 30;
-                if (mb.front().support == EdictSupport::Primary && !isKatakana(mb.front().text)) factor = 3;
-                else if (supportClass(mb.front().support) == 2 && !isKatakana(mb.front().text)) factor = 10;
-                secondRank = rank * factor + 1000;
+                // An everyday Japanese word (many English headwords give it:
+                // 色 for "color") marks an everyday sense; a rare one (囲碁
+                // for "go") a specialist's.
+                const RankedMeaning& m = mb.front();
+                const bool native = !isKatakana(m.text);
+                if (m.support == EdictSupport::Primary && native && m.common >= kEverydayGloss) {
+                    secondRank = rank + 1;
+                } else {
+                    size_t factor = 30;
+                    if (m.support == EdictSupport::Primary && native) factor = 3;
+                    else if (supportClass(m.support) == 2 && native) factor = 10;
+                    secondRank = rank * factor + 1000;
+                }
             }
             for (int k = 0; k < 2; ++k) {
                 Placed p;

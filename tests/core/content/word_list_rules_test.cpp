@@ -56,6 +56,21 @@ TEST(EdictWordClasses, TellVerbsVerbalNounsAndAdjectives) {
     EXPECT_FALSE(d.WordClasses("犬").known);
 }
 
+TEST(EdictNegation, NotEverIsNever) {
+    const EdictDictionary d = EdictDictionary::FromText(
+        "決して [けっして] /(adv) (not) ever/(not) by any means/(not) in the least/(P)/\n"
+        "何時でも [いつでも] /(adv) (uk) (at) any time/always/whenever/(P)/\n"
+        "幸せ [しあわせ] /(adj-na,n) happiness/good fortune/luck/blessing/(P)/\n");
+    EXPECT_EQ(EdictDictionary::GlossHead("(not) ever"), "never");
+    EXPECT_EQ(EdictDictionary::GlossHead("(not) at all"), "not at all");
+    EXPECT_EQ(d.Support("決して", "never", "adv"), EdictSupport::Primary);
+    EXPECT_EQ(d.Support("決して", "ever", "adv"), EdictSupport::Contradicted);
+    // A gloss made from the word is near it; "whenever" is not "never".
+    EXPECT_TRUE(d.GlossNear("幸せ", "happy"));
+    EXPECT_FALSE(d.GlossNear("何時でも", "never"));
+    EXPECT_FALSE(d.GlossNear("犬", "happy"));
+}
+
 TEST(AmericanSpelling, FollowsTheRegularPatterns) {
     const struct {
         const char* british;
@@ -206,8 +221,10 @@ TEST(WordListRules, ApplyToTheFixtureDictionaries) {
     EXPECT_EQ(std::find(happy->meanings.begin(), happy->meanings.end(), "a幸せ"), happy->meanings.end());
     const LearningEntry* doctor = find(l.basic, "doctor");
     ASSERT_TRUE(doctor);
-    EXPECT_NE(std::find(doctor->meanings.begin(), doctor->meanings.end(), "v改竄する"), doctor->meanings.end());
+    // The data's verb 改竄 (a noun) is neither a bare noun among verbs nor
+    // kept: EDICT knows it as "falsification", and 医者 is confirmed.
     EXPECT_EQ(std::find(doctor->meanings.begin(), doctor->meanings.end(), "v改竄"), doctor->meanings.end());
+    EXPECT_EQ(doctor->meanings.front(), "n博士");
 
     std::string bad;
     paths.overrides = kData / "no-such-table.tsv";
