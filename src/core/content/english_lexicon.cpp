@@ -553,6 +553,33 @@ std::vector<RankedMeaning> EnglishLexicon::wordMeanings(const std::vector<const 
     return fitting;
 }
 
+bool EnglishLexicon::regularDerivation(const std::string& w, const std::string& base, const Derivation& d,
+                                       const std::vector<const LexEntry*>& entries,
+                                       const std::vector<const LexEntry*>& baseEntries) const {
+    const auto rw = ranks_.rank(w), rb = ranks_.rank(base);
+    if (!rw || !rb) return false;
+    // An adverb in -ly of an adjective: "quickly", "constantly" (the
+    // adverb may well be the commoner word).
+    if (d.suffix == "ly") return hasPos(entries, "adv") && hasPos(baseEntries, "adj");
+    // "grateful" is not made from "grate", nor "master" from "mast": a base
+    // far rarer than its derived word is a coincidence of spelling.
+    if (*rb > *rw * 4 + 100) return false;
+    if (d.agent) {
+        // The derived word names the doer: a meaning ends in 者, 家, 手 ...
+        static const std::u32string marks = U"者人手家師員機器屋士官";
+        for (const LexEntry* e : entries)
+            for (const auto& s : e->senses)
+                for (const auto& g : s.glosses) {
+                    const std::u32string u = DecodeUtf8(g);
+                    if (!u.empty() && marks.find(u.back()) != std::u32string::npos) return true;
+                }
+        return false;
+    }
+    if (d.suffix == "ful" || d.suffix == "less")
+        return hasPos(entries, "adj") && (hasPos(baseEntries, "n") || hasPos(baseEntries, "v"));
+    return false;
+}
+
 bool EnglishLexicon::mostlyName(const std::string& w, const std::vector<const LexEntry*>& entries) const {
     if (!ranks_.capitalized(w) || !edict_) return false;
     // A name is a noun; a verb or adjective spelled with a capital opens a

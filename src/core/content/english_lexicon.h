@@ -242,9 +242,14 @@ public:
                 if (b.size() < 3 || b == w || !isPlainLowerWord(b)) continue;
                 const auto baseEntries = content(b);
                 if (baseEntries.empty()) continue;
-                if (d.agent && (!hasPos(baseEntries, "v") || !namesAgent(own))) continue;
+                // The data files some verbs' senses under the noun ("lead"):
+                // EDICT's everyday verbs for the word say it is one too.
+                const bool baseVerb =
+                    hasPos(baseEntries, "v") || (edict_ && !edict_->CommonWordsFor(b, "v").empty());
+                if (d.agent && (!baseVerb || !namesAgent(own))) continue;
                 if (d.adjective && (!hasPos(entries, "adj") || !hasPos(baseEntries, "n"))) continue;
-                if (!meaningsRelated(own, allGlosses(baseEntries))) continue;
+                if (!meaningsRelated(own, allGlosses(baseEntries)) && !regularDerivation(w, b, d, entries, baseEntries))
+                    continue;
                 return b;
             }
         }
@@ -265,6 +270,12 @@ public:
 
 private:
     void adoptAmericanSpellings();
+    // A derivation so regular that the meanings need not agree in the data
+    // ("writer" 作家 from "write" 書く, "quickly" from "quick", "careful"
+    // from "care"), as long as the base is the commoner word.
+    bool regularDerivation(const std::string& w, const std::string& base, const Derivation& d,
+                           const std::vector<const LexEntry*>& entries,
+                           const std::vector<const LexEntry*>& baseEntries) const;
 
     Lexicon lex_;
     std::set<std::string> british_;
