@@ -286,7 +286,9 @@ private:
 };
 
 // The list builders besides the English word files.
-std::vector<LearningEntry> buildPhrases(const EnglishLexicon& en, size_t count);
+// overrides: reviewed rows by phrase (drop, or these meanings).
+std::vector<LearningEntry> buildPhrases(const EnglishLexicon& en, size_t count,
+                                        const std::vector<WordOverride>& overrides = {});
 std::vector<LearningEntry> buildItalian(const WordListSources& src, const EnglishLexicon& en,
                                         const std::set<std::string>& quoteWords, size_t count);
 

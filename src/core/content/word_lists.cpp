@@ -295,7 +295,7 @@ WordLists BuildWordLists(const WordListSources& sources, const WordListSizes& si
         lists.quotes.push_back(std::move(q));
     }
 
-    lists.phrases = buildPhrases(en, sizes.phrases);
+    lists.phrases = buildPhrases(en, sizes.phrases, sources.overrides);
     if (sources.italianJapanese) lists.italian = buildItalian(sources, en, quoteWords, sizes.italian);
     return lists;
 }
