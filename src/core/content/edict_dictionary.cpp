@@ -405,20 +405,30 @@ std::vector<std::string> EdictDictionary::CommonWordsFor(std::string_view englis
 namespace veltara::content {
 
 bool EdictDictionary::GlossNear(std::string_view japanese, std::string_view english) const {
-    // The stem: the word less a final e or y ("happy" -> "happ"); too short
-    // a stem would find anything.
-    std::string stem(english);
-    if (!stem.empty() && (stem.back() == 'y' || stem.back() == 'e')) stem.pop_back();
-    if (stem.size() < 4) return false;
+    // The words of english, the last less a final e or y ("happy" ->
+    // "happ"), each opening a word of the gloss in a row: "happiness" for
+    // "happy", "looking after" for "look after". Too short a stem would
+    // find anything.
+    std::vector<std::string> key = Split(GlossHead(english), " ");
+    if (key.empty()) return false;
+    std::string& last = key.back();
+    if (last.size() > 3 && (last.back() == 'y' || last.back() == 'e')) last.pop_back();
+    size_t letters = 0;
+    for (const auto& k : key) letters += k.size();
+    if (letters < 4) return false;
     auto it = byForm_.find(std::string(japanese));
     if (it == byForm_.end()) return false;
     for (size_t index : it->second)
         for (const auto& sense : lines_[index].senses)
             for (const auto& g : sense.glosses) {
-                size_t at = g.head.find(stem);
-                while (at != std::string::npos) {
-                    if (at == 0 || g.head[at - 1] == ' ' || g.head[at - 1] == '-') return true;
-                    at = g.head.find(stem, at + 1);
+                std::vector<std::string> words;
+                for (const auto& part : Split(g.head, " "))
+                    for (const auto& w : Split(part, "-"))
+                        if (!w.empty()) words.push_back(w);
+                for (size_t i = 0; i + key.size() <= words.size(); ++i) {
+                    bool all = true;
+                    for (size_t j = 0; j < key.size() && all; ++j) all = words[i + j].rfind(key[j], 0) == 0;
+                    if (all) return true;
                 }
             }
     return false;

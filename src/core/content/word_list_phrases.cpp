@@ -24,6 +24,12 @@ std::string PhraseMarkup(const std::string& phrase) {
     return Join(words, " ");
 }
 
+bool PhraseIsFragment(const std::string& phrase) {
+    size_t words = 0;
+    for (const auto& w : Split(PhraseMarkup(phrase), " ")) words += w != "@" ? 1 : 0;
+    return words < 2;
+}
+
 namespace lexicon {
 namespace {
 
@@ -44,14 +50,6 @@ bool isUnsuitablePhrase(const std::string& head, const std::vector<std::string>&
     return false;
 }
 
-// A slot and one word ("or something" -> "or @") is a fragment, not a phrase.
-bool isFragment(const std::string& head) {
-    const auto marked = Split(PhraseMarkup(head), " ");
-    size_t words = 0;
-    for (const auto& w : marked) words += w != "@" ? 1 : 0;
-    return words < 2;
-}
-
 // The phrase as EDICT would gloss it: its words without the open slot.
 std::string glossKey(const std::string& head) {
     std::vector<std::string> words;
@@ -68,12 +66,21 @@ std::string glossKey(const std::string& head) {
 std::vector<std::string> usableMeanings(const EnglishLexicon& en, const std::string& head,
                                         const std::vector<RankedMeaning>& ranked) {
     std::vector<std::string> out;
-    const std::string key = glossKey(head);
+    const std::string key = EdictDictionary::GlossHead(glossKey(head));
+    // 世話をする is near "look after" when 世話 is ("looking after").
+    auto near = [&](const EdictDictionary& edict, const std::string& japanese) {
+        if (edict.GlossNear(japanese, key)) return true;
+        for (std::string_view ending : {"をする", "する", "な", "の", "に"})
+            if (japanese.size() > ending.size() && endsWith(japanese, ending) &&
+                edict.GlossNear(japanese.substr(0, japanese.size() - ending.size()), key))
+                return true;
+        return false;
+    };
     bool checked = false;
     for (const auto& m : ranked) {
         if (isKatakana(m.text) || endsWith(m.text, "党") || endsWith(m.text, "-")) continue;  // "幾-": a prefix
         if (const EdictDictionary* edict = en.edict()) {
-            if (edict->Support(m.text, key, "") == EdictSupport::Contradicted && !edict->GlossNear(m.text, key)) {
+            if (edict->Support(m.text, key, "") == EdictSupport::Contradicted && !near(*edict, m.text)) {
                 checked = true;
                 continue;
             }
@@ -113,7 +120,7 @@ std::vector<LearningEntry> buildPhrases(const EnglishLexicon& en, size_t count,
         }
         if (!usable) continue;
         const auto words = Split(head, " ");
-        if (words.size() > 7 || isUnsuitablePhrase(head, words) || isFragment(head)) continue;
+        if (words.size() > 7 || isUnsuitablePhrase(head, words) || PhraseIsFragment(head)) continue;
         if (auto o = byPhrase.find(head); o != byPhrase.end() && o->second->action == "drop") continue;
         size_t worst = 0;
         bool known = true;

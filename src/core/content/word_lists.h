@@ -90,6 +90,8 @@ std::string RenderQuoteFile(int version, const std::vector<LearningEntry>& entri
 // Phrase headword markup: the open slot of a phrase ("someone", "one's"),
 // except as its first word, becomes "@", which the trainer shows as "～".
 std::string PhraseMarkup(const std::string& phrase);
+// A slot and one word ("or something" -> "or @") is a fragment, not a phrase.
+bool PhraseIsFragment(const std::string& phrase);
 
 // Learning words (numbered lines) and all entries of a list.
 int CountLearningWords(const std::vector<LearningEntry>& entries);

@@ -71,6 +71,22 @@ TEST(EdictNegation, NotEverIsNever) {
     EXPECT_FALSE(d.GlossNear("犬", "happy"));
 }
 
+TEST(PhraseRules, FragmentsAndNearGlosses) {
+    const struct {
+        const char* phrase;
+        bool fragment;
+    } cases[] = {{"or something", true}, {"for someone", true}, {"take care of someone", false},
+                 {"at all", false}, {"give up", false}};
+    for (const auto& c : cases) EXPECT_EQ(PhraseIsFragment(c.phrase), c.fragment) << c.phrase;
+    const EdictDictionary d = EdictDictionary::FromText(
+        "世話 [せわ] /(n,vs) looking after/help/aid/assistance/(P)/\n"
+        "暗記 [あんき] /(n,vs) memorization/learning by heart/(P)/\n"
+        "手段 [しゅだん] /(n) means/way/measure/(P)/\n");
+    EXPECT_TRUE(d.GlossNear("世話", "look after"));
+    EXPECT_TRUE(d.GlossNear("暗記", "by heart"));
+    EXPECT_FALSE(d.GlossNear("手段", "in order to"));
+}
+
 TEST(AmericanSpelling, FollowsTheRegularPatterns) {
     const struct {
         const char* british;
@@ -194,7 +210,9 @@ TEST(WordListRules, ApplyToTheFixtureDictionaries) {
         std::ofstream out(table);
         out << "doctor\tcore\t\t\teveryday word\n"
                "house\tdrop\t\t\ta test of dropping\n"
-               "look\tmeanings\tv\t見る/眺める\ta test of replacing\n";
+               "look\tmeanings\tv\t見る/眺める\ta test of replacing\n"
+               "at all\tdrop\t\t\ta test of dropping a phrase\n"
+               "give up\tmeanings\t\t諦める/断念する\ta test of replacing a phrase's meanings\n";
     }
     std::string error;
     WordListPaths paths{kData / "dictd", kData / "frequencies.json", {}, kData / "edict" / "edict", table};
@@ -225,6 +243,16 @@ TEST(WordListRules, ApplyToTheFixtureDictionaries) {
     // kept: EDICT knows it as "falsification", and 医者 is confirmed.
     EXPECT_EQ(std::find(doctor->meanings.begin(), doctor->meanings.end(), "v改竄"), doctor->meanings.end());
     EXPECT_EQ(doctor->meanings.front(), "n博士");
+
+    // Phrases: a row drops one or gives its meanings; EDICT's check keeps
+    // 沢山 for "a lot" ("a lot" is what EDICT glosses as "lot").
+    const LearningEntry* giveUp = find(l.phrases, "give up");
+    ASSERT_TRUE(giveUp);
+    EXPECT_EQ(giveUp->meanings, (std::vector<std::string>{"諦める", "断念する"}));
+    EXPECT_FALSE(find(l.phrases, "at all"));
+    const LearningEntry* aLot = find(l.phrases, "a lot");
+    ASSERT_TRUE(aLot);
+    EXPECT_NE(std::find(aLot->meanings.begin(), aLot->meanings.end(), "沢山"), aLot->meanings.end());
 
     std::string bad;
     paths.overrides = kData / "no-such-table.tsv";
