@@ -15,11 +15,12 @@
 #include "core/content/word_list_review.h"
 #include "core/content/word_lists.h"
 #include "core/util/utf8_text.h"
+#include "word_list_fixture.h"
 
 namespace veltara::content {
 namespace {
 
-const std::filesystem::path kData = VELTARA_TEST_DATA_DIR "/content";
+using fixture::kData;
 
 // Real EDICT lines.
 const char* kEdict =
@@ -181,16 +182,6 @@ TEST(WordOverrides, ParsesRowsAndRefusesMalformedOnes) {
     }
 }
 
-WordListSizes fixtureSizes() {
-    WordListSizes s;
-    s.basic = 6;
-    s.advanced = 4;
-    s.phrases = 6;
-    s.italian = 6;
-    s.quotes = 12;
-    s.derivedPerFile = 4;
-    return s;
-}
 
 const LearningEntry* find(const std::vector<LearningEntry>& file, const std::string& word) {
     for (const auto& e : file)
@@ -216,7 +207,7 @@ TEST(WordListRules, ApplyToTheFixtureDictionaries) {
     }
     std::string error;
     WordListPaths paths{kData / "dictd", kData / "frequencies.json", {}, kData / "edict" / "edict", table};
-    const auto generated = GenerateWordLists(paths, fixtureSizes(), error);
+    const auto generated = GenerateWordLists(paths, fixture::smallSizes(), error);
     ASSERT_TRUE(generated) << error;
     const WordLists& l = generated->lists;
     std::filesystem::remove_all(dir);
@@ -256,7 +247,7 @@ TEST(WordListRules, ApplyToTheFixtureDictionaries) {
 
     std::string bad;
     paths.overrides = kData / "no-such-table.tsv";
-    EXPECT_FALSE(GenerateWordLists(paths, fixtureSizes(), bad));
+    EXPECT_FALSE(GenerateWordLists(paths, fixture::smallSizes(), bad));
     EXPECT_NE(bad.find("no-such-table"), std::string::npos) << bad;
 }
 

@@ -11,24 +11,15 @@
 #include "core/content/pronunciation_notation.h"
 #include "core/util/utf8_text.h"
 #include "core/content/word_list_files.h"
+#include "word_list_fixture.h"
 #include "core/store/text_codec.h"
 #include "core/util/text_file.h"
 
 namespace veltara::content {
 namespace {
 
-const std::filesystem::path kData = VELTARA_TEST_DATA_DIR "/content";
-
-WordListSizes smallSizes() {
-    WordListSizes s;
-    s.basic = 6;
-    s.advanced = 4;
-    s.phrases = 6;
-    s.italian = 6;
-    s.quotes = 12;
-    s.derivedPerFile = 4;
-    return s;
-}
+using fixture::kData;
+using fixture::smallSizes;
 
 GeneratedWordLists generateFixture() {
     std::string error;
