@@ -529,9 +529,12 @@ std::vector<RankedMeaning> EnglishLexicon::wordMeanings(const std::vector<const 
                     auto it = commonness_.find(form);
                     return it == commonness_.end() ? 0 : it->second;
                 };
-                const int na = c.adjNa ? used(m.text + "な") : -1;
-                const int no = c.adjNo ? used(m.text + "の") : -1;
-                m.text += (na > no || (na == no && c.adjNa)) ? "な" : "の";
+                // (The data's own use counts even where EDICT lists only one:
+                // 古代の, not 古代な.)
+                const int na = c.adjNa || used(m.text + "な") > 0 ? used(m.text + "な") : -1;
+                const int no = c.adjNo || used(m.text + "の") > 0 ? used(m.text + "の") : -1;
+                // On a tie の, which every adjectival noun EDICT marks so takes.
+                m.text += (na > no || (na == no && !c.adjNo)) ? "な" : "の";
             } else if (c.known && !c.adjI && !c.adjNa && !c.adjNo && !c.verb) {
                 misfit = true;  // a noun for an adjective (確信 for "sure")
             }

@@ -103,6 +103,7 @@ const char* consonantOf(char32_t c) {
         case U'p': return "p";
         case U'ɹ': case U'r': case U'ɻ': return "r";
         case U'ɾ': return "t";
+        case U'ʔ': return "t";  // the glottal t of "button" (bʌʔn̩)
         case U's': return "s";
         case U't': return "t";
         case U'v': return "v";
@@ -122,7 +123,7 @@ const char* consonantOf(char32_t c) {
 // Marks that carry no sound of their own in the notation.
 bool isIgnorable(char32_t c) {
     return (c >= 0x0300 && c <= 0x036F) ||  // combining marks (syllabic, tie bar, ...)
-           c == U'.' || c == U'ˑ' || c == U'ʰ' || c == U'ʲ' || c == U'ʷ' || c == U'ʔ' ||
+           c == U'.' || c == U'ˑ' || c == U'ʰ' || c == U'ʲ' || c == U'ʷ' ||
            c == U'‿' || c == U'ˀ' || c == U'̚';
 }
 

@@ -137,6 +137,7 @@ TEST(GeneralAmerican, BestNotationPicksTheAmericanVariant) {
     } cases[] = {
         {{"ˈbɛtə", "ˈbɛtɚ"}, "bˈɛɾɚ", "b[E3!]t[E2]"},
         {{"njuː"}, "nˈuː", "n[u!][k0]"},  // only a British variant: the reference stands in
+        {{"ˈbʌʔn̩"}, "bˈʌʔn̩", "b[A2!]tn"},  // the glottal t is a t
         // A stray space after the stress mark no longer loses the stress.
         {{"ˈ tɛl.əˌfoʊn"}, "tˈɛlᵻfˌoʊn", "t[E3!]l[E]f[o!2][U]n"},
         {{"kɑsˈt(j)um", "ˈkɑs.tʊm", "ˈkɒs.tjuːm"}, "kˈɔstuːm", "k[A!]st[U]m"},
