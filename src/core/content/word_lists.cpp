@@ -243,13 +243,13 @@ WordLists BuildWordLists(const WordListSources& sources, const WordListSizes& si
         }
         for (auto& p : wordEntries(en, w, i)) placed.push_back(std::move(p));
     }
-    for (auto& p : placed) {
-        auto it = overrides.find(p.entry.word);
-        if (it == overrides.end() || it->second->meanings.empty()) continue;
-        p.entry.meanings.clear();
-        for (const auto& m : it->second->meanings)
-            p.entry.meanings.push_back(overrideLetter(it->second->partOfSpeech) + m);
-    }
+    auto reviewedMeanings = [&](LearningEntry& e) {
+        auto it = overrides.find(e.word);
+        if (it == overrides.end() || it->second->meanings.empty()) return;
+        e.meanings.clear();
+        for (const auto& m : it->second->meanings) e.meanings.push_back(overrideLetter(it->second->partOfSpeech) + m);
+    };
+    for (auto& p : placed) reviewedMeanings(p.entry);
     std::erase_if(placed, [&](const Placed& p) { return p.entry.meanings.empty() || dropped(p.entry.word); });
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.rank < b.rank; });
     // The basic list holds every core word and the most frequent others.
@@ -273,7 +273,9 @@ WordLists BuildWordLists(const WordListSources& sources, const WordListSizes& si
         for (auto& e : *file) {
             if (e.word.empty() || (e.word.back() != '1' && e.word.back() != '2')) continue;
             const std::string base = plainWord(e.word);
-            if (!numbered.count(base + (e.word.back() == '1' ? "2" : "1"))) e.word = base;
+            if (numbered.count(base + (e.word.back() == '1' ? "2" : "1"))) continue;
+            e.word = base;
+            reviewedMeanings(e);
         }
     std::vector<std::string> rest;
     for (const std::string& w : learnable)
