@@ -17,6 +17,13 @@ struct WordListPaths {
     // EDICT (Debian "edict", /usr/share/edict/edict), the check on the
     // meanings; empty for none.
     std::filesystem::path edict;
+    // The spoken-Italian frequency list ("<form> <count>" lines), the folder
+    // of the Morph-it! data (the npm cache's node_modules, or a folder holding
+    // verbs.json, nouns.json and adjectives.json) and the reviewed
+    // corrections of IT; without the first two IT stays empty.
+    std::filesystem::path italianFrequencyList{};
+    std::filesystem::path italianMorphology{};
+    std::filesystem::path italianOverrides{};
 };
 
 // Versions written into the files' first lines (and the site catalogue).
