@@ -30,13 +30,15 @@ bool IsItalianGrammarWord(std::string_view w) {
 }
 
 // Vulgar, sexual and insulting words of spoken Italian (the subtitles are full
-// of them), as stems so that their derivations go too ("incazzato").
+// of them), as stems so that their derivations go too ("incazzato",
+// "pornografia").
 bool IsItalianVulgarWord(std::string_view w) {
-    static const std::array<std::string_view, 30> stems{
+    static const std::array<std::string_view, 38> stems{
         "cazz", "merd", "stronz", "fott", "puttan", "troia", "troie", "sborr", "sburr", "coglion",
         "minchi", "incul", "vaffancul", "froci", "ricchion", "culatton", "mignott", "zoccol",
         "bagasc", "pompin", "sputtan", "scopat", "scopar", "tettona", "negr", "figa", "fighe", "segaiol",
-        "porcodio", "cornut"};
+        "porcodio", "cornut", "porno", "prostitut", "masturb", "orgasm", "vagin", "sperm", "erotic",
+        "sessual"};
     static const std::set<std::string, std::less<>> words{"culo", "culi", "fica", "fiche", "sega", "seghe",
                                                            "scopare", "chiavare", "pisello", "pene",
                                                            "vagina", "finocchio", "checca", "bastardo",

@@ -143,6 +143,7 @@ TEST(ItalianWords, LeavesOutGrammarVulgarAndEnglishWords) {
         {"stronzo", false, true, false},   {"vaffanculo", false, true, false}, {"puttana", false, true, false},
         {"tetto", false, false, false},    {"calcolo", false, false, false}, {"muscolo", false, false, false},
         {"scopa", false, false, false},    {"fico", false, false, false},    {"concerto", false, false, false},
+        {"pornografia", false, true, false}, {"sessuale", false, true, false}, {"analisi", false, false, false},
         {"okay", false, false, true},      {"hey", false, false, true},      {"ciao", false, false, false},
     };
     for (const auto& c : cases) {
