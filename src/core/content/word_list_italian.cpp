@@ -120,204 +120,251 @@ struct Candidate {
     double score = 0;
 };
 
+// What the sources say about one Italian word, and the meanings that survive
+// their cross-check.
+class ItalianGlosser {
+public:
+    ItalianGlosser(const WordListSources& src, const EnglishLexicon& en)
+        : ita_(buildLexicon(*src.italianJapanese, true)),
+          commonness_(glossCommonness(ita_)),
+          en_(en),
+          edict_(src.edict),
+          lemmas_(src.italianLemmas) {
+        // English translations of each Italian word, in the Italian-English
+        // dictionary's order.
+        if (src.italianEnglish)
+            for (const auto& [head, entries] : buildLexicon(*src.italianEnglish, false))
+                for (const auto& e : entries)
+                    for (const auto& s : e.senses)
+                        for (const auto& g : s.glosses)
+                            if (auto w = EnglishGlossWord(g)) {
+                                auto& list = english_[head];
+                                if (std::find(list.begin(), list.end(), *w) == list.end()) list.push_back(*w);
+                            }
+    }
+
+    bool isHeadword(const std::string& w) const { return ita_.count(w) > 0 || english_.count(w) > 0; }
+
+    const std::vector<std::string>& translations(const std::string& word) const {
+        static const std::vector<std::string> none;
+        auto it = english_.find(word);
+        return it == english_.end() ? none : it->second;
+    }
+
+    // Words IT never asks: grammar, vulgar and English words, names, forms.
+    bool leftOut(const std::string& word) const {
+        if (!isItalianWord(word) || IsItalianGrammarWord(word) || IsItalianVulgarWord(word) ||
+            IsEnglishInterjection(word))
+            return true;
+        if (!translations(word).empty()) return false;
+        // A name of the films ("marco", "roma"): spelt with a capital in
+        // English subtitles and no translation of its own.
+        if (en_.ranks().capitalized(word)) return true;
+        if (!lemmas_ || lemmas_->IsLemma(word)) return false;
+        // An English word of the dialogue ("drive") that the Italian
+        // lexicon does not know.
+        if (auto r = en_.ranks().rank(word); r && *r < 30000 && isPlainLowerWord(word)) return true;
+        // A plural the lexicon misses ("esterne" of esterno).
+        const char last = word.back();
+        if (last == 'e' || last == 'i')
+            for (const char* ending : {"o", "a", "e"}) {
+                const std::string single = word.substr(0, word.size() - 1) + ending;
+                if (single != word && (lemmas_->IsLemma(single) || ita_.count(single))) return true;
+            }
+        return false;
+    }
+
+    std::vector<RankedMeaning> meanings(const std::string& word) const {
+        Word w{word, {}, "", {}, translations(word), {}};
+        w.entries = contentEntries(ita_, word);
+        if (w.entries.empty())
+            if (auto it = ita_.find(word); it != ita_.end())
+                for (const auto& x : it->second) w.entries.push_back(&x);
+        w.pos = italianPos(w.entries, lemmas_, word);
+        for (const LexEntry* x : w.entries) w.posSet.insert(x->pos);
+        confirmedItalianJapanese(w);
+        fromTranslations(w);
+        return choose(w);
+    }
+
+private:
+    struct Word {
+        const std::string& word;
+        std::vector<const LexEntry*> entries;
+        std::string pos;
+        std::set<std::string> posSet;
+        const std::vector<std::string>& translations;
+        std::map<std::string, Candidate> candidates;
+    };
+
+    void offer(Word& w, RankedMeaning m, double score) const {
+        if (w.pos == "v" && !looksLikeJapaneseVerb(m.text)) return;
+        if (!w.pos.empty()) m.pos = w.pos == "adj" || w.pos == "adv" || w.pos == "n" || w.pos == "v" ? w.pos : "x";
+        auto [it, added] = w.candidates.emplace(m.text, Candidate{m, score});
+        if (!added) it->second.score += score;
+    }
+
+    // How many of the translations EDICT glosses the Japanese word with.
+    int confirmations(const Word& w, const std::string& text, const std::string& pos) const {
+        int n = 0;
+        if (!edict_) return n;
+        for (const auto& t : w.translations)
+            if (edict_->Support(text, t, pos) >= EdictSupport::Listed) ++n;
+        return n;
+    }
+
+    // Whether the English data gives the Japanese word for one of words.
+    bool englishGives(const std::vector<std::string>& words, const std::string& text, EdictSupport needed) const {
+        for (const auto& w : words)
+            for (const auto& m : en_.meanings(w, 4))
+                if (m.text == text && m.support >= needed) return true;
+        return false;
+    }
+
+    // English words spelt like the Italian one (problema, problem).
+    std::vector<std::string> cognatesOf(const std::string& word) const {
+        std::vector<std::string> out;
+        const std::u32string head = DecodeUtf8(word);
+        if (head.size() < 5) return out;
+        const std::string prefix = EncodeUtf8(head.substr(0, 4));
+        for (auto it = en_.lex().lower_bound(prefix); it != en_.lex().end() && it->first.compare(0, 4, prefix) == 0;
+             ++it) {
+            auto r = en_.ranks().rank(it->first);
+            if (r && *r < 20000 && isPlainLowerWord(it->first) && it->first.size() >= 5) out.push_back(it->first);
+        }
+        return out;
+    }
+
+    // The Italian-Japanese meanings are machine-aligned and often wrong
+    // (piano -> 取り除く, impedire -> 禁じる). One stays when a second source
+    // agrees: EDICT glosses it with one of the word's English translations
+    // (or, for a loanword, with the Italian word itself: piano -> ピアノ),
+    // the English data gives it for a translation, or for an English word of
+    // the same spelling (what a cognate means confirms the same meaning).
+    void confirmedItalianJapanese(Word& w) const {
+        const MeaningCheck check{edict_, w.translations};
+        const std::vector<std::string> cognates = cognatesOf(w.word);
+        // (Unless the English data does not know the translations at all.)
+        bool knownInEnglish = false;
+        for (const auto& t : w.translations) knownInEnglish = knownInEnglish || !en_.content(t).empty();
+        size_t position = 0;
+        for (const auto& m : rankMeanings(w.entries, commonness_, 8, &check)) {
+            ++position;
+            int n = confirmations(w, m.text, m.pos);
+            const bool loanword = n == 0 && edict_ && isKatakana(m.text) && isPlainLowerWord(w.word) &&
+                                  edict_->Support(m.text, w.word, "") >= EdictSupport::Listed;
+            if (loanword) n = 1;
+            // One English word confirming is often another sense of it (buio,
+            // "dark": 濃い is a dark colour): the meaning must then also be
+            // among that word's own everyday meanings.
+            const bool everyday = loanword || englishGives(w.translations, m.text, EdictSupport::Listed) ||
+                                  (n == 1 && !knownInEnglish);
+            double score = 0;
+            if (n >= 2 || (n == 1 && everyday)) score = 4.0 + 2.0 * n;
+            // The data's first meaning, a common word EDICT gives first for
+            // the translation, stands on its own.
+            else if (n == 1 && position == 1 && m.support >= EdictSupport::Common) score = 4.0;
+            else if (n == 0 && everyday) score = 4.0;
+            else if (englishGives(cognates, m.text, EdictSupport::Listed)) score = 3.0;
+            if (score == 0) continue;
+            offer(w, m, score - 0.2 * static_cast<double>(position) + (m.support >= EdictSupport::Common ? 1 : 0));
+        }
+    }
+
+    // Without such a meaning (or with loanwords only: assegno has チェック),
+    // the translations' own everyday meanings where two translations agree
+    // (parlare: speak and talk are both 話す), or the first translation's
+    // that EDICT glosses first with it (servire, "serve": 仕える). Next to a
+    // confirmed Japanese word they would mostly bring in another sense of an
+    // English word (rompere: "pick" and "pluck" are 摘む).
+    void fromTranslations(Word& w) const {
+        for (const auto& [text, c] : w.candidates)
+            if (!isKatakana(text)) return;
+        // The first pass takes what two translations agree on; only if that
+        // finds nothing, the second the first translation's own.
+        for (int pass = 0; pass < 2; ++pass) {
+            bool found = false;
+            for (size_t i = 0; i < w.translations.size() && i < (pass == 0 ? 4u : 1u); ++i) {
+                size_t place = 0;
+                for (const auto& m : en_.meanings(w.translations[i], 3)) {
+                    ++place;
+                    if (m.support < EdictSupport::Listed) continue;
+                    // An English word of several parts of speech: only the
+                    // Italian word's own.
+                    if (w.pos == "v" ? m.pos != "v" : !w.posSet.empty() && !w.posSet.count(m.pos)) continue;
+                    const int n = confirmations(w, m.text, m.pos);
+                    if (pass == 0 ? n < 2 : !(m.support >= EdictSupport::Primary && place <= 2)) continue;
+                    offer(w, m, 2.0 + n + (m.support >= EdictSupport::Common ? 1 : 0));
+                    found = true;
+                }
+            }
+            if (found) return;
+        }
+    }
+
+    static std::vector<RankedMeaning> choose(const Word& w) {
+        std::vector<Candidate> chosen;
+        for (const auto& [text, c] : w.candidates) chosen.push_back(c);
+        // A Japanese word before a loanword (casa: 家 before ハウス,
+        // assegno: 小切手 before チェック), then by score.
+        std::stable_sort(chosen.begin(), chosen.end(), [](const Candidate& a, const Candidate& b) {
+            const bool ka = isKatakana(a.meaning.text), kb = isKatakana(b.meaning.text);
+            if (ka != kb) return kb;
+            return a.score > b.score;
+        });
+        // Meanings behind the best are mostly another sense of an English
+        // translation (correre, "run": 営む, to run a business), and a
+        // loanword beside a Japanese word mostly the English word itself
+        // (bugia, "lie": ライ): two meanings at most, close to the best.
+        std::vector<RankedMeaning> meanings;
+        for (const auto& c : chosen) {
+            if (meanings.size() >= 2) break;
+            if (!meanings.empty() && (c.score < chosen.front().score - 1.5 ||
+                                      (isKatakana(c.meaning.text) && !isKatakana(meanings.front().text))))
+                continue;
+            meanings.push_back(c.meaning);
+        }
+        return meanings;
+    }
+
+    Lexicon ita_;
+    std::unordered_map<std::string, int> commonness_;
+    std::map<std::string, std::vector<std::string>> english_;
+    const EnglishLexicon& en_;
+    const EdictDictionary* edict_;
+    const ItalianLemmas* lemmas_;
+};
+
 }  // namespace
 
 std::vector<LearningEntry> buildItalian(const WordListSources& src, const EnglishLexicon& en,
                                         const std::set<std::string>& quoteWords, size_t count) {
-    const Lexicon ita = buildLexicon(*src.italianJapanese, true);
-    const std::unordered_map<std::string, int> commonness = glossCommonness(ita);
-    // English translations of each Italian word, in the Italian-English
-    // dictionary's order.
-    std::map<std::string, std::vector<std::string>> english;
-    auto addTranslation = [&](const std::string& italian, const std::string& w) {
-        auto& list = english[italian];
-        if (std::find(list.begin(), list.end(), w) == list.end()) list.push_back(w);
-    };
-    if (src.italianEnglish)
-        for (const auto& [head, entries] : buildLexicon(*src.italianEnglish, false))
-            for (const auto& e : entries)
-                for (const auto& s : e.senses)
-                    for (const auto& g : s.glosses)
-                        if (auto w = EnglishGlossWord(g)) addTranslation(head, *w);
+    const ItalianGlosser glosser(src, en);
     std::map<std::string, const ItalianOverride*> overrides;
     for (const auto& o : src.italianOverrides) overrides[o.word] = &o;
-
-    auto isHeadword = [&](const std::string& w) { return ita.count(w) > 0 || english.count(w) > 0; };
     std::vector<LemmaCount> lemmaCounts;
-    if (src.italianLemmas) lemmaCounts = CountItalianLemmas(src.italianFrequencies, *src.italianLemmas, isHeadword);
-
-    const EdictDictionary* edict = src.edict;
+    if (src.italianLemmas)
+        lemmaCounts = CountItalianLemmas(src.italianFrequencies, *src.italianLemmas,
+                                         [&](const std::string& w) { return glosser.isHeadword(w); });
     std::vector<LearningEntry> out;
     for (const LemmaCount& lc : lemmaCounts) {
         if (out.size() >= count) break;
         const std::string& word = lc.lemma;
         LearningEntry e;
         e.word = word;
-        const auto overridden = overrides.find(word);
-        if (overridden != overrides.end()) {
-            if (overridden->second->meanings.empty()) continue;
-            e.meanings = overridden->second->meanings;
-        } else {
-            if (!isItalianWord(word) || IsItalianGrammarWord(word) || IsItalianVulgarWord(word) ||
-                IsEnglishInterjection(word))
-                continue;
-            const auto tr = english.find(word);
-            const bool translated = tr != english.end() && !tr->second.empty();
-            // A name of the films ("marco", "roma"): spelt with a capital in
-            // English subtitles and no translation of its own.
-            if (!translated && en.ranks().capitalized(word)) continue;
-            if (src.italianLemmas && !src.italianLemmas->IsLemma(word) && !translated) {
-                // An English word of the dialogue ("drive") that the Italian
-                // lexicon does not know.
-                if (auto r = en.ranks().rank(word); r && *r < 30000 && isPlainLowerWord(word)) continue;
-                // A plural the lexicon misses ("esterne" of esterno).
-                bool form = false;
-                const char last = word.back();
-                if (last == 'e' || last == 'i')
-                    for (const char* ending : {"o", "a", "e"}) {
-                        const std::string single = word.substr(0, word.size() - 1) + ending;
-                        form = form || (single != word && (src.italianLemmas->IsLemma(single) || ita.count(single)));
-                    }
-                if (form) continue;
-            }
-            const auto ce = contentEntries(ita, word);
-            std::vector<const LexEntry*> entries = ce;
-            if (entries.empty())
-                if (auto it = ita.find(word); it != ita.end())
-                    for (const auto& x : it->second) entries.push_back(&x);
-            const std::string pos = italianPos(entries, src.italianLemmas, word);
-            std::set<std::string> posSet;
-            for (const LexEntry* x : entries) posSet.insert(x->pos);
-            std::vector<std::string> translations = translated ? tr->second : std::vector<std::string>{};
-            const MeaningCheck check{edict, translations};
-            auto confirmations = [&](const std::string& text, const std::string& p) {
-                int n = 0;
-                if (!edict) return n;
-                for (const auto& t : translations)
-                    if (edict->Support(text, t, p) >= EdictSupport::Listed) ++n;
-                return n;
-            };
-            std::map<std::string, Candidate> candidates;
-            auto offer = [&](RankedMeaning m, double score) {
-                if (pos == "v" && !looksLikeJapaneseVerb(m.text)) return;
-                if (!pos.empty()) m.pos = pos == "adj" || pos == "adv" || pos == "n" || pos == "v" ? pos : "x";
-                auto [it, added] = candidates.emplace(m.text, Candidate{m, score});
-                if (!added) it->second.score += score;
-            };
-            // English words spelt like the Italian one (problema, problem):
-            // what a cognate means in Japanese confirms the same meaning of
-            // the Italian-Japanese data.
-            std::vector<std::string> cognates;
-            {
-                const std::u32string head = DecodeUtf8(word);
-                if (head.size() >= 5)
-                    for (auto it = en.lex().lower_bound(EncodeUtf8(head.substr(0, 4)));
-                         it != en.lex().end() && it->first.compare(0, 4, EncodeUtf8(head.substr(0, 4))) == 0; ++it) {
-                        auto r = en.ranks().rank(it->first);
-                        if (r && *r < 20000 && isPlainLowerWord(it->first) && it->first.size() >= 5)
-                            cognates.push_back(it->first);
-                    }
-            }
-            auto englishGives = [&](const std::vector<std::string>& words, const std::string& text,
-                                    EdictSupport needed) {
-                for (const auto& w : words)
-                    for (const auto& m : en.meanings(w, 4))
-                        if (m.text == text && m.support >= needed) return true;
-                return false;
-            };
-            // The Italian-Japanese meanings are machine-aligned and often
-            // wrong (piano -> 取り除く, impedire -> 禁じる). One stays when a
-            // second source agrees: EDICT glosses it with one of the word's
-            // English translations (or, for a loanword, with the Italian word
-            // itself: piano -> ピアノ), the English data gives it for a
-            // translation, or for an English word of the same spelling.
-            // (Unless the English data does not know the translations at all.)
-            bool knownInEnglish = false;
-            for (const auto& t : translations) knownInEnglish = knownInEnglish || !en.content(t).empty();
-            size_t position = 0;
-            for (const auto& m : rankMeanings(entries, commonness, 8, &check)) {
-                ++position;
-                int n = confirmations(m.text, m.pos);
-                const bool loanword = n == 0 && edict && isKatakana(m.text) && isPlainLowerWord(word) &&
-                                      edict->Support(m.text, word, "") >= EdictSupport::Listed;
-                if (loanword) n = 1;
-                // One English word confirming is often another sense of it
-                // (buio, "dark": 濃い is a dark colour): the meaning must
-                // then also be among that word's own everyday meanings.
-                const bool everyday = loanword || englishGives(translations, m.text, EdictSupport::Listed) ||
-                                      (n == 1 && !knownInEnglish);
-                double score = 0;
-                if (n >= 2 || (n == 1 && everyday)) score = 4.0 + 2.0 * n;
-                // The data's first meaning, a common word EDICT gives first
-                // for the translation, stands on its own.
-                else if (n == 1 && position == 1 && m.support >= EdictSupport::Common) score = 4.0;
-                else if (n == 0 && everyday) score = 4.0;
-                else if (englishGives(cognates, m.text, EdictSupport::Listed)) score = 3.0;
-                if (score == 0) continue;
-                offer(m, score - 0.2 * static_cast<double>(position) + (m.support >= EdictSupport::Common ? 1 : 0));
-            }
-            // Without such a meaning (or with loanwords only: assegno has
-            // チェック), the translations' own everyday meanings where two
-            // translations agree (parlare: speak and talk are both 話す), or
-            // the first translation's that EDICT glosses first with it
-            // (servire, "serve": 仕える). Next to a confirmed Japanese word
-            // they would mostly bring in another sense of an English word
-            // (rompere: "pick" and "pluck" are 摘む).
-            bool onlyLoanwords = true;
-            for (const auto& [text, c] : candidates) onlyLoanwords = onlyLoanwords && isKatakana(text);
-            // The first pass takes what two translations agree on; only if
-            // that finds nothing, the second the first translation's own.
-            for (int pass = 0; pass < 2 && onlyLoanwords; ++pass) {
-                bool found = false;
-                for (size_t i = 0; i < translations.size() && i < (pass == 0 ? 4u : 1u); ++i) {
-                    size_t place = 0;
-                    for (const auto& m : en.meanings(translations[i], 3)) {
-                        ++place;
-                        if (m.support < EdictSupport::Listed) continue;
-                        // An English word of several parts of speech: only
-                        // the Italian word's own.
-                        if (pos == "v" ? m.pos != "v" : !posSet.empty() && !posSet.count(m.pos)) continue;
-                        const int n = confirmations(m.text, m.pos);
-                        if (pass == 0 ? n < 2 : !(m.support >= EdictSupport::Primary && place <= 2)) continue;
-                        offer(m, 2.0 + n + (m.support >= EdictSupport::Common ? 1 : 0));
-                        found = true;
-                    }
-                }
-                if (found) break;
-            }
-            std::vector<Candidate> chosen;
-            for (auto& [text, c] : candidates) chosen.push_back(c);
-            // A Japanese word before a loanword (casa: 家 before ハウス,
-            // assegno: 小切手 before チェック), then by score.
-            std::stable_sort(chosen.begin(), chosen.end(), [](const Candidate& a, const Candidate& b) {
-                const bool ka = isKatakana(a.meaning.text), kb = isKatakana(b.meaning.text);
-                if (ka != kb) return kb;
-                return a.score > b.score;
-            });
-            // Meanings behind the best are mostly another sense of an
-            // English translation (correre, "run": 営む, to run a business),
-            // and a loanword beside a Japanese word mostly the English word
-            // itself (bugia, "lie": ライ): two meanings at most, close to the
-            // best.
-            std::vector<RankedMeaning> meanings;
-            for (const auto& c : chosen) {
-                if (meanings.size() >= 2) break;
-                if (!meanings.empty() && (c.score < chosen.front().score - 1.5 ||
-                                          (isKatakana(c.meaning.text) && !isKatakana(meanings.front().text))))
-                    continue;
-                meanings.push_back(c.meaning);
-            }
-            setMeanings(e, meanings);
-            if (e.meanings.empty()) continue;
+        if (const auto overridden = overrides.find(word); overridden != overrides.end()) {
+            e.meanings = overridden->second->meanings;  // empty: dropped
+        } else if (!glosser.leftOut(word)) {
+            setMeanings(e, glosser.meanings(word));
         }
-        if (auto it = english.find(word); it != english.end()) {
-            const std::u32string it4 = DecodeUtf8(word).substr(0, 4);
-            for (const auto& w : it->second)
-                if (w.size() >= 4 && DecodeUtf8(w).substr(0, 4) == it4 && quoteWords.count(w)) {
-                    e.cognate = w;
-                    break;
-                }
-        }
+        if (e.meanings.empty()) continue;
+        // The English word of the same origin among the translations.
+        const std::u32string it4 = DecodeUtf8(word).substr(0, 4);
+        for (const auto& w : glosser.translations(word))
+            if (w.size() >= 4 && DecodeUtf8(w).substr(0, 4) == it4 && quoteWords.count(w)) {
+                e.cognate = w;
+                break;
+            }
         e.number = static_cast<int>(out.size()) + 1;
         out.push_back(std::move(e));
     }
