@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 
+#include "core/content/json_scanner.h"
 #include "core/util/text_file.h"
 #include "core/util/utf8_text.h"
 
@@ -16,104 +17,52 @@ unsigned classBit(ItalianWordClass cls) { return 1u << static_cast<unsigned>(cls
 // scalars, handing each top-level key with every string found in its value.
 class LeafWalker {
 public:
-    explicit LeafWalker(std::string_view s) : s_(s) {}
+    explicit LeafWalker(std::string_view s) : js_(s) {}
 
     bool run(const std::function<void(const std::string&, const std::vector<std::string>&)>& each,
              std::string& error) {
-        if (!take('{')) return fail("not a JSON object", error);
-        if (take('}')) return true;
+        if (!js_.take('{')) return fail("not a JSON object", error);
+        if (js_.take('}')) return true;
         while (true) {
-            std::string key;
-            if (!string(key) || !take(':')) return fail("bad key", error);
+            auto key = js_.string();
+            if (!key || !js_.take(':')) return fail("bad key", error);
             std::vector<std::string> leaves;
-            if (!value(leaves, 0)) return fail("bad value of \"" + key + "\"", error);
-            each(key, leaves);
-            if (take(',')) continue;
-            if (take('}')) return true;
+            if (!value(leaves, 0)) return fail("bad value of \"" + *key + "\"", error);
+            each(*key, leaves);
+            if (js_.take(',')) continue;
+            if (js_.take('}')) return true;
             return fail("object does not end with }", error);
         }
     }
 
 private:
     bool fail(const std::string& what, std::string& error) const {
-        error = what + " at byte " + std::to_string(i_);
-        return false;
-    }
-    void skipSpace() {
-        while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\n' || s_[i_] == '\r' || s_[i_] == '\t')) ++i_;
-    }
-    bool take(char c) {
-        skipSpace();
-        if (i_ < s_.size() && s_[i_] == c) {
-            ++i_;
-            return true;
-        }
-        return false;
-    }
-    bool string(std::string& out) {
-        if (!take('"')) return false;
-        while (i_ < s_.size()) {
-            const char c = s_[i_++];
-            if (c == '"') return true;
-            if (c != '\\') {
-                out.push_back(c);
-                continue;
-            }
-            if (i_ >= s_.size()) return false;
-            const char e = s_[i_++];
-            if (e == 'u') {
-                if (i_ + 4 > s_.size()) return false;
-                char32_t cp = 0;
-                for (int k = 0; k < 4; ++k) {
-                    const char h = s_[i_++];
-                    cp <<= 4;
-                    if (h >= '0' && h <= '9') cp |= static_cast<char32_t>(h - '0');
-                    else if (h >= 'a' && h <= 'f') cp |= static_cast<char32_t>(h - 'a' + 10);
-                    else if (h >= 'A' && h <= 'F') cp |= static_cast<char32_t>(h - 'A' + 10);
-                    else return false;
-                }
-                AppendUtf8(out, cp);
-            } else {
-                out.push_back(e == 'n' ? '\n' : e == 't' ? '\t' : e);
-            }
-        }
+        error = what + " at byte " + std::to_string(js_.position());
         return false;
     }
     bool value(std::vector<std::string>& leaves, int depth) {
         if (depth > 16) return false;
-        skipSpace();
-        if (i_ >= s_.size()) return false;
-        const char c = s_[i_];
-        if (c == '"') {
-            std::string v;
-            if (!string(v)) return false;
-            leaves.push_back(std::move(v));
+        if (js_.peek('"')) {
+            auto v = js_.string();
+            if (!v) return false;
+            leaves.push_back(std::move(*v));
             return true;
         }
-        if (c == '{' || c == '[') {
-            const char close = c == '{' ? '}' : ']';
-            ++i_;
-            if (take(close)) return true;
+        for (const auto& [open, close] : {std::pair{'{', '}'}, std::pair{'[', ']'}}) {
+            if (!js_.take(open)) continue;
+            if (js_.take(close)) return true;
             while (true) {
-                if (c == '{') {
-                    std::string key;
-                    if (!string(key) || !take(':')) return false;
-                }
+                if (open == '{' && (!js_.string() || !js_.take(':'))) return false;
                 if (!value(leaves, depth + 1)) return false;
-                if (take(',')) continue;
-                return take(close);
+                if (js_.take(',')) continue;
+                return js_.take(close);
             }
         }
         // true, false, null or a number.
-        const size_t start = i_;
-        while (i_ < s_.size() && s_[i_] != ',' && s_[i_] != '}' && s_[i_] != ']' && s_[i_] != ' ' &&
-               s_[i_] != '\n')
-            ++i_;
-        return i_ > start;
+        return js_.skipBare();
     }
 
-    std::string_view s_;
-    size_t i_ = 0;
+    JsonScanner js_;
 };
 
 // Pronouns that follow an infinitive, gerund or imperative as one word,
