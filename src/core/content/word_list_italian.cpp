@@ -33,12 +33,12 @@ bool IsItalianGrammarWord(std::string_view w) {
 // of them), as stems so that their derivations go too ("incazzato",
 // "pornografia").
 bool IsItalianVulgarWord(std::string_view w) {
-    static const std::array<std::string_view, 38> stems{
+    static const std::array<std::string_view, 39> stems{
         "cazz", "merd", "stronz", "fott", "puttan", "troia", "troie", "sborr", "sburr", "coglion",
         "minchi", "incul", "vaffancul", "froci", "ricchion", "culatton", "mignott", "zoccol",
         "bagasc", "pompin", "sputtan", "scopat", "scopar", "tettona", "negr", "figa", "fighe", "segaiol",
         "porcodio", "cornut", "porno", "prostitut", "masturb", "orgasm", "vagin", "sperm", "erotic",
-        "sessual"};
+        "sessual", "fornica"};
     static const std::set<std::string, std::less<>> words{"culo", "culi", "fica", "fiche", "sega", "seghe",
                                                            "scopare", "chiavare", "pisello", "pene",
                                                            "vagina", "finocchio", "checca", "bastardo",
