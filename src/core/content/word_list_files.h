@@ -19,6 +19,13 @@ struct WordListPaths {
     std::filesystem::path edict;
     // The reviewed corrections (ParseWordOverrides); empty for none.
     std::filesystem::path overrides;
+    // The spoken-Italian frequency list ("<form> <count>" lines), the folder
+    // of the Morph-it! data (the npm cache's node_modules, or a folder holding
+    // verbs.json, nouns.json and adjectives.json) and the reviewed
+    // corrections of IT; without the first two IT stays empty.
+    std::filesystem::path italianFrequencyList{};
+    std::filesystem::path italianMorphology{};
+    std::filesystem::path italianOverrides{};
 };
 
 // Versions written into the files' first lines (and the site catalogue).

@@ -10,189 +10,366 @@
 #include "core/content/dictionary_article.h"
 #include "core/content/gloss_cleaning.h"
 #include "core/content/pronunciation_notation.h"
+#include "core/util/text_file.h"
 #include "core/util/utf8_text.h"
 
-namespace veltara::content::lexicon {
+namespace veltara::content {
+
+// Grammar words of Italian (articles, prepositions and their contractions,
+// unstressed pronouns, the commonest conjunctions): frequent, but learnt
+// with the grammar, not drilled as vocabulary.
+bool IsItalianGrammarWord(std::string_view w) {
+    static const std::set<std::string, std::less<>> words{
+        "il", "lo", "la", "i", "gli", "le", "un", "uno", "una", "di", "a", "da", "in", "con", "su",
+        "per", "tra", "fra", "del", "dello", "della", "dei", "degli", "delle", "al", "allo", "alla",
+        "ai", "agli", "alle", "dal", "dallo", "dalla", "dai", "dagli", "dalle", "nel", "nello", "nella",
+        "nei", "negli", "nelle", "sul", "sullo", "sulla", "sui", "sugli", "sulle", "col", "coi", "mi",
+        "ti", "ci", "vi", "si", "ne", "e", "ed", "o", "od", "ma", "se", "che", "non", "né", "cui",
+        "ad", "me", "te", "sé", "ce"};
+    return words.count(w) > 0;
+}
+
+// Vulgar, sexual and insulting words of spoken Italian (the subtitles are full
+// of them), as stems so that their derivations go too ("incazzato",
+// "pornografia").
+bool IsItalianVulgarWord(std::string_view w) {
+    static const std::array<std::string_view, 39> stems{
+        "cazz", "merd", "stronz", "fott", "puttan", "troia", "troie", "sborr", "sburr", "coglion",
+        "minchi", "incul", "vaffancul", "froci", "ricchion", "culatton", "mignott", "zoccol",
+        "bagasc", "pompin", "sputtan", "scopat", "scopar", "tettona", "negr", "figa", "fighe", "segaiol",
+        "porcodio", "cornut", "porno", "prostitut", "masturb", "orgasm", "vagin", "sperm", "erotic",
+        "sessual", "fornica"};
+    static const std::set<std::string, std::less<>> words{"culo", "culi", "fica", "fiche", "sega", "seghe",
+                                                           "scopare", "chiavare", "pisello", "pene",
+                                                           "vagina", "finocchio", "checca", "bastardo",
+                                                           "bastarda", "puttana", "troione", "cesso", "tette", "tetta"};
+    if (words.count(w)) return true;
+    for (auto s : stems)
+        if (w.find(s) != std::string_view::npos) return true;
+    return false;
+}
+
+// English words of the films' dialogue that Italian subtitles keep as they are.
+bool IsEnglishInterjection(std::string_view w) {
+    static const std::set<std::string, std::less<>> words{
+        "ok", "okay", "hey", "wow", "yeah", "baby", "bye", "hello", "yes", "sir", "oh", "uh", "eh",
+        "ehi", "mh", "ah", "beh", "boh", "mah", "uhm", "oops", "sexy", "fuck", "shit", "man", "cool"};
+    return words.count(w) > 0;
+}
+
+std::optional<std::vector<ItalianOverride>> ParseItalianOverrides(std::string_view text, std::string& error) {
+    std::vector<ItalianOverride> out;
+    size_t lineNo = 0;
+    for (const std::string& line : SplitLines(text)) {
+        ++lineNo;
+        if (Trim(line).empty() || line.front() == '#') continue;
+        const auto fields = Split(line, "\t");
+        if (fields.size() != 3 || Trim(fields[0]).empty() || Trim(fields[1]).empty() || Trim(fields[2]).empty()) {
+            error = "override line " + std::to_string(lineNo) + " is not word, meanings and reason";
+            return std::nullopt;
+        }
+        ItalianOverride o{Trim(fields[0]), {}, Trim(fields[2])};
+        if (Trim(fields[1]) != "drop") {
+            for (const auto& m : Split(fields[1], ";")) {
+                const std::string t = Trim(m);
+                // A meaning is its part-of-speech letter and Japanese text.
+                if (t.size() < 2 || std::string("nvadx").find(t.front()) == std::string::npos ||
+                    !ContainsJapanese(t.substr(1))) {
+                    error = "override line " + std::to_string(lineNo) + ": bad meaning \"" + t + "\"";
+                    return std::nullopt;
+                }
+                o.meanings.push_back(t);
+            }
+            if (o.meanings.size() > 4) {
+                error = "override line " + std::to_string(lineNo) + " has more than four meanings";
+                return std::nullopt;
+            }
+        }
+        out.push_back(std::move(o));
+    }
+    return out;
+}
+
+namespace lexicon {
+namespace {
+
+// A Japanese verb in its dictionary form ends in an u-row kana: 話す, 食べる,
+// 勉強する.
+bool looksLikeJapaneseVerb(std::string_view text) {
+    const std::u32string s = DecodeUtf8(text);
+    if (s.size() < 2) return false;
+    static const std::u32string endings = U"うくぐすつぬぶむる";
+    return endings.find(s.back()) != std::u32string::npos;
+}
+
+std::string italianPos(const std::vector<const LexEntry*>& entries, const ItalianLemmas* lemmas,
+                       const std::string& word) {
+    // Infinitives used as nouns (potere, dovere, piacere) are counted
+    // mostly through their verb forms.
+    if (lemmas && lemmas->IsVerb(word)) return "v";
+    if (!entries.empty()) return entries.front()->pos;
+    if (lemmas) {
+        if (lemmas->IsNoun(word)) return "n";
+        if (lemmas->IsAdjective(word)) return "adj";
+    }
+    return "";
+}
+
+struct Candidate {
+    RankedMeaning meaning;
+    double score = 0;
+};
+
+// What the sources say about one Italian word, and the meanings that survive
+// their cross-check.
+class ItalianGlosser {
+public:
+    ItalianGlosser(const WordListSources& src, const EnglishLexicon& en)
+        : ita_(buildLexicon(*src.italianJapanese, true)),
+          commonness_(glossCommonness(ita_)),
+          en_(en),
+          edict_(src.edict),
+          lemmas_(src.italianLemmas) {
+        // English translations of each Italian word, in the Italian-English
+        // dictionary's order.
+        if (src.italianEnglish)
+            for (const auto& [head, entries] : buildLexicon(*src.italianEnglish, false))
+                for (const auto& e : entries)
+                    for (const auto& s : e.senses)
+                        for (const auto& g : s.glosses)
+                            if (auto w = EnglishGlossWord(g)) {
+                                auto& list = english_[head];
+                                if (std::find(list.begin(), list.end(), *w) == list.end()) list.push_back(*w);
+                            }
+    }
+
+    bool isHeadword(const std::string& w) const { return ita_.count(w) > 0 || english_.count(w) > 0; }
+
+    const std::vector<std::string>& translations(const std::string& word) const {
+        static const std::vector<std::string> none;
+        auto it = english_.find(word);
+        return it == english_.end() ? none : it->second;
+    }
+
+    // Words IT never asks: grammar, vulgar and English words, names, forms.
+    bool leftOut(const std::string& word) const {
+        if (!isItalianWord(word) || IsItalianGrammarWord(word) || IsItalianVulgarWord(word) ||
+            IsEnglishInterjection(word))
+            return true;
+        if (!translations(word).empty()) return false;
+        // A name of the films ("marco", "roma"): spelt with a capital in
+        // English subtitles and no translation of its own.
+        if (en_.ranks().capitalized(word)) return true;
+        if (!lemmas_ || lemmas_->IsLemma(word)) return false;
+        // An English word of the dialogue ("drive") that the Italian
+        // lexicon does not know.
+        if (auto r = en_.ranks().rank(word); r && *r < 30000 && isPlainLowerWord(word)) return true;
+        // A plural the lexicon misses ("esterne" of esterno).
+        const char last = word.back();
+        if (last == 'e' || last == 'i')
+            for (const char* ending : {"o", "a", "e"}) {
+                const std::string single = word.substr(0, word.size() - 1) + ending;
+                if (single != word && (lemmas_->IsLemma(single) || ita_.count(single))) return true;
+            }
+        return false;
+    }
+
+    std::vector<RankedMeaning> meanings(const std::string& word) const {
+        Word w{word, {}, "", {}, translations(word), {}};
+        w.entries = contentEntries(ita_, word);
+        if (w.entries.empty())
+            if (auto it = ita_.find(word); it != ita_.end())
+                for (const auto& x : it->second) w.entries.push_back(&x);
+        w.pos = italianPos(w.entries, lemmas_, word);
+        for (const LexEntry* x : w.entries) w.posSet.insert(x->pos);
+        confirmedItalianJapanese(w);
+        fromTranslations(w);
+        return choose(w);
+    }
+
+private:
+    struct Word {
+        const std::string& word;
+        std::vector<const LexEntry*> entries;
+        std::string pos;
+        std::set<std::string> posSet;
+        const std::vector<std::string>& translations;
+        std::map<std::string, Candidate> candidates;
+    };
+
+    void offer(Word& w, RankedMeaning m, double score) const {
+        if (w.pos == "v" && !looksLikeJapaneseVerb(m.text)) return;
+        if (!w.pos.empty()) m.pos = w.pos == "adj" || w.pos == "adv" || w.pos == "n" || w.pos == "v" ? w.pos : "x";
+        auto [it, added] = w.candidates.emplace(m.text, Candidate{m, score});
+        if (!added) it->second.score += score;
+    }
+
+    // How many of the translations EDICT glosses the Japanese word with.
+    int confirmations(const Word& w, const std::string& text, const std::string& pos) const {
+        int n = 0;
+        if (!edict_) return n;
+        for (const auto& t : w.translations)
+            if (edict_->Support(text, t, pos) >= EdictSupport::Listed) ++n;
+        return n;
+    }
+
+    // Whether the English data gives the Japanese word for one of words.
+    bool englishGives(const std::vector<std::string>& words, const std::string& text, EdictSupport needed) const {
+        for (const auto& w : words)
+            for (const auto& m : en_.meanings(w, 4))
+                if (m.text == text && m.support >= needed) return true;
+        return false;
+    }
+
+    // English words spelt like the Italian one (problema, problem).
+    std::vector<std::string> cognatesOf(const std::string& word) const {
+        std::vector<std::string> out;
+        const std::u32string head = DecodeUtf8(word);
+        if (head.size() < 5) return out;
+        const std::string prefix = EncodeUtf8(head.substr(0, 4));
+        for (auto it = en_.lex().lower_bound(prefix); it != en_.lex().end() && it->first.compare(0, 4, prefix) == 0;
+             ++it) {
+            auto r = en_.ranks().rank(it->first);
+            if (r && *r < 20000 && isPlainLowerWord(it->first) && it->first.size() >= 5) out.push_back(it->first);
+        }
+        return out;
+    }
+
+    // The Italian-Japanese meanings are machine-aligned and often wrong
+    // (piano -> 取り除く, impedire -> 禁じる). One stays when a second source
+    // agrees: EDICT glosses it with one of the word's English translations
+    // (or, for a loanword, with the Italian word itself: piano -> ピアノ),
+    // the English data gives it for a translation, or for an English word of
+    // the same spelling (what a cognate means confirms the same meaning).
+    void confirmedItalianJapanese(Word& w) const {
+        const MeaningCheck check{edict_, w.translations};
+        const std::vector<std::string> cognates = cognatesOf(w.word);
+        // (Unless the English data does not know the translations at all.)
+        bool knownInEnglish = false;
+        for (const auto& t : w.translations) knownInEnglish = knownInEnglish || !en_.content(t).empty();
+        size_t position = 0;
+        for (const auto& m : rankMeanings(w.entries, commonness_, 8, &check)) {
+            ++position;
+            int n = confirmations(w, m.text, m.pos);
+            const bool loanword = n == 0 && edict_ && isKatakana(m.text) && isPlainLowerWord(w.word) &&
+                                  edict_->Support(m.text, w.word, "") >= EdictSupport::Listed;
+            if (loanword) n = 1;
+            // One English word confirming is often another sense of it (buio,
+            // "dark": 濃い is a dark colour): the meaning must then also be
+            // among that word's own everyday meanings.
+            const bool everyday = loanword || englishGives(w.translations, m.text, EdictSupport::Listed) ||
+                                  (n == 1 && !knownInEnglish);
+            double score = 0;
+            if (n >= 2 || (n == 1 && everyday)) score = 4.0 + 2.0 * n;
+            // The data's first meaning, a common word EDICT gives first for
+            // the translation, stands on its own.
+            else if (n == 1 && position == 1 && m.support >= EdictSupport::Common) score = 4.0;
+            else if (n == 0 && everyday) score = 4.0;
+            else if (englishGives(cognates, m.text, EdictSupport::Listed)) score = 3.0;
+            if (score == 0) continue;
+            offer(w, m, score - 0.2 * static_cast<double>(position) + (m.support >= EdictSupport::Common ? 1 : 0));
+        }
+    }
+
+    // Without such a meaning (or with loanwords only: assegno has チェック),
+    // the translations' own everyday meanings where two translations agree
+    // (parlare: speak and talk are both 話す), or the first translation's
+    // that EDICT glosses first with it (servire, "serve": 仕える). Next to a
+    // confirmed Japanese word they would mostly bring in another sense of an
+    // English word (rompere: "pick" and "pluck" are 摘む).
+    void fromTranslations(Word& w) const {
+        for (const auto& [text, c] : w.candidates)
+            if (!isKatakana(text)) return;
+        // The first pass takes what two translations agree on; only if that
+        // finds nothing, the second the first translation's own.
+        for (int pass = 0; pass < 2; ++pass) {
+            bool found = false;
+            for (size_t i = 0; i < w.translations.size() && i < (pass == 0 ? 4u : 1u); ++i) {
+                size_t place = 0;
+                for (const auto& m : en_.meanings(w.translations[i], 3)) {
+                    ++place;
+                    if (m.support < EdictSupport::Listed) continue;
+                    // An English word of several parts of speech: only the
+                    // Italian word's own.
+                    if (w.pos == "v" ? m.pos != "v" : !w.posSet.empty() && !w.posSet.count(m.pos)) continue;
+                    const int n = confirmations(w, m.text, m.pos);
+                    if (pass == 0 ? n < 2 : !(m.support >= EdictSupport::Primary && place <= 2)) continue;
+                    offer(w, m, 2.0 + n + (m.support >= EdictSupport::Common ? 1 : 0));
+                    found = true;
+                }
+            }
+            if (found) return;
+        }
+    }
+
+    static std::vector<RankedMeaning> choose(const Word& w) {
+        std::vector<Candidate> chosen;
+        for (const auto& [text, c] : w.candidates) chosen.push_back(c);
+        // A Japanese word before a loanword (casa: 家 before ハウス,
+        // assegno: 小切手 before チェック), then by score.
+        std::stable_sort(chosen.begin(), chosen.end(), [](const Candidate& a, const Candidate& b) {
+            const bool ka = isKatakana(a.meaning.text), kb = isKatakana(b.meaning.text);
+            if (ka != kb) return kb;
+            return a.score > b.score;
+        });
+        // Meanings behind the best are mostly another sense of an English
+        // translation (correre, "run": 営む, to run a business), and a
+        // loanword beside a Japanese word mostly the English word itself
+        // (bugia, "lie": ライ): two meanings at most, close to the best.
+        std::vector<RankedMeaning> meanings;
+        for (const auto& c : chosen) {
+            if (meanings.size() >= 2) break;
+            if (!meanings.empty() && (c.score < chosen.front().score - 1.5 ||
+                                      (isKatakana(c.meaning.text) && !isKatakana(meanings.front().text))))
+                continue;
+            meanings.push_back(c.meaning);
+        }
+        return meanings;
+    }
+
+    Lexicon ita_;
+    std::unordered_map<std::string, int> commonness_;
+    std::map<std::string, std::vector<std::string>> english_;
+    const EnglishLexicon& en_;
+    const EdictDictionary* edict_;
+    const ItalianLemmas* lemmas_;
+};
+
+}  // namespace
 
 std::vector<LearningEntry> buildItalian(const WordListSources& src, const EnglishLexicon& en,
                                         const std::set<std::string>& quoteWords, size_t count) {
-    const Lexicon ita = buildLexicon(*src.italianJapanese, true);
-    const std::unordered_map<std::string, int> commonness = glossCommonness(ita);
-    // English translations of the Italian words, for their frequency and for
-    // cognates.
-    std::map<std::string, std::vector<std::string>> english;
-    if (src.italianEnglish) {
-        const Lexicon ie = buildLexicon(*src.italianEnglish, false);
-        for (const auto& [head, entries] : ie)
-            for (const auto& e : entries)
-                for (const auto& s : e.senses)
-                    for (const auto& g : s.glosses)
-                        if (auto w = EnglishGlossWord(g)) english[head].push_back(*w);
-    }
-    // Japanese meaning -> the frequent English words giving it among their
-    // first meanings.
-    std::unordered_map<std::string, std::vector<size_t>> japaneseToEnglish;
-    for (const auto& [head, entries] : en.lex()) {
-        auto r = en.ranks().rank(head);
-        if (!r || *r >= 20000 || !isPlainLowerWord(head)) continue;
-        const auto ce = contentEntries(en.lex(), head);
-        for (const auto& m : en.meanings(ce, head, 4)) japaneseToEnglish[m.text].push_back(*r);
-    }
-    struct Candidate {
-        size_t key;
-        std::string word;
-    };
-    std::vector<Candidate> candidates;
-    for (const auto& [head, entries] : ita) {
-        if (!isItalianWord(head) || hasFunctionUse(ita, head) || italianStopWords().count(head)) continue;
-        const auto ce = contentEntries(ita, head);
-        if (ce.empty()) continue;
-        size_t key = SIZE_MAX;
-        if (auto it = english.find(head); it != english.end())
-            for (const auto& w : it->second)
-                if (!stopWords().count(w))
-                    if (auto r = en.ranks().rank(w)) key = std::min(key, *r);
-        if (key == SIZE_MAX) {
-            // Without an English translation a word is taken only when two of
-            // its Japanese meanings point at the same English word: a lone
-            // meaning is too often a misalignment ("nespola" -> 爆発).
-            std::map<size_t, int> support;
-            for (const auto& m : rankMeanings(ce, commonness, 6))
-                if (auto it = japaneseToEnglish.find(m.text); it != japaneseToEnglish.end()) {
-                    std::set<size_t> once(it->second.begin(), it->second.end());
-                    for (size_t r : once) ++support[r];
-                }
-            for (const auto& [r, n] : support)
-                if (n >= 2) key = std::min(key, r * 3 + 3000);
-            // A single meaning is trusted when it names one common English
-            // word and nothing else (雨 is "rain" and only "rain").
-            if (key == SIZE_MAX) {
-                const auto top = rankMeanings(ce, commonness, 1);
-                if (!top.empty())
-                    if (auto it = japaneseToEnglish.find(top.front().text);
-                        it != japaneseToEnglish.end() && it->second.size() == 1 && it->second.front() < 5000)
-                        key = it->second.front() * 3 + 6000;
-            }
-        }
-        if (key == SIZE_MAX) continue;
-        candidates.push_back({key, head});
-    }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
+    const ItalianGlosser glosser(src, en);
+    std::map<std::string, const ItalianOverride*> overrides;
+    for (const auto& o : src.italianOverrides) overrides[o.word] = &o;
+    std::vector<LemmaCount> lemmaCounts;
+    if (src.italianLemmas)
+        lemmaCounts = CountItalianLemmas(src.italianFrequencies, *src.italianLemmas,
+                                         [&](const std::string& w) { return glosser.isHeadword(w); });
     std::vector<LearningEntry> out;
-    for (const auto& c : candidates) {
+    for (const LemmaCount& lc : lemmaCounts) {
         if (out.size() >= count) break;
-        const auto ce = contentEntries(ita, c.word);
+        const std::string& word = lc.lemma;
         LearningEntry e;
-        e.word = c.word;
-        // The Italian-Japanese data is machine-aligned and sometimes wrong
-        // ("vedere" -> サイト). Where the Italian-English dictionary knows the
-        // word, a Japanese meaning that one of its English translations also
-        // has is trusted first; if none agrees, the first English
-        // translation's own main meanings stand in.
-        std::vector<std::string> translations;
-        if (auto it = english.find(c.word); it != english.end())
-            for (const auto& w : it->second)
-                if (!stopWords().count(w) &&
-                    std::find(translations.begin(), translations.end(), w) == translations.end())
-                    translations.push_back(w);
-        // EDICT confirms a Japanese meaning when it glosses it with one of
-        // the English translations (servire: "serve" is not のぼせる).
-        const MeaningCheck check{src.edict, translations};
-        std::vector<RankedMeaning> ranked = rankMeanings(ce, commonness, 8, &check);
-        // Votes: how many of the word's English translations give each
-        // Japanese meaning ("granturco": corn, maize -> トウモロコシ twice).
-        std::map<std::string, int> votes;
-        for (const auto& w : translations)
-            for (const auto& m : en.meanings(w, 8)) ++votes[m.text];
-        auto confirmed = [](const RankedMeaning& m) {
-            return m.support >= EdictSupport::Listed;
-        };
-        // A verb given a word EDICT knows for the translation only as a
-        // noun ("accoppiare", to couple: 偶力, a couple of forces) is a
-        // misalignment through the English word.
-        auto nounForVerb = [&](const RankedMeaning& m) {
-            return m.pos == "v" && m.support <= EdictSupport::Qualified &&
-                   check.support(m.text, "") >= EdictSupport::Listed;
-        };
-        std::vector<RankedMeaning> chosen;
-        for (const auto& m : ranked)
-            if (((votes.count(m.text) && m.support != EdictSupport::Contradicted) || confirmed(m)) && !nounForVerb(m))
-                chosen.push_back(m);
-        // Too little confirmed ("mulo": only ミュール, the shoe): the
-        // confirmed meanings of the main English translations join in.
-        size_t sure = 0;
-        for (const auto& m : chosen) sure += m.support >= EdictSupport::Listed && !isKatakana(m.text) ? 1 : 0;
-        // With nothing but loanwords ("fratello": ブラザー), the English
-        // translation's own main meanings are better still.
-        bool onlyLoans = true;
-        for (const auto& m : chosen) onlyLoans = onlyLoans && isKatakana(m.text);
-        if (sure == 0 && !translations.empty())
-            for (const auto& m : en.meanings(translations.front(), 4)) {
-                const EdictSupport sup = check.support(m.text, m.pos);
-                bool present = false;
-                for (const auto& c : chosen) present = present || c.text == m.text;
-                const EdictSupport needed =
-                    onlyLoans && !chosen.empty() ? EdictSupport::Unknown : EdictSupport::Listed;
-                if (present || sup < needed || isKatakana(m.text) || m.pos != ce.front()->pos) continue;
-                RankedMeaning joined = m;
-                joined.pos = ce.front()->pos;
-                joined.support = sup;
-                chosen.push_back(joined);
-                ++sure;
-            }
-        std::stable_sort(chosen.begin(), chosen.end(), [&](const auto& a, const auto& b) {
-            const int sa = supportClass(a.support), sb = supportClass(b.support);
-            if (sa != sb) return sa > sb;
-            const bool la = isKatakana(a.text), lb = isKatakana(b.text);  // "casa": 家 before ハウス
-            if (la != lb) return lb;
-            if (votes[a.text] != votes[b.text]) return votes[a.text] > votes[b.text];
-            return a.support > b.support;
-        });
-        if (chosen.empty() && !translations.empty()) {
-            // Nothing agrees: the meanings several translations share, or the
-            // main meaning of a common English translation, stand in.
-            std::vector<std::pair<std::string, int>> shared;
-            for (const auto& [m, n] : votes)
-                if (n >= 2) shared.push_back({m, n});
-            std::stable_sort(shared.begin(), shared.end(),
-                             [](const auto& a, const auto& b) { return a.second > b.second; });
-            const std::string pos = ce.front()->pos;
-            for (const auto& [m, n] : shared)
-                if (check.support(m, pos) != EdictSupport::Contradicted) chosen.push_back(RankedMeaning{m, pos});
-            const auto firstRank = en.ranks().rank(translations.front());
-            if (chosen.empty() && firstRank && *firstRank < 3000) {
-                const auto top = en.meanings(translations.front(), 1);
-                chosen.insert(chosen.end(), top.begin(), top.end());
-            }
+        e.word = word;
+        if (const auto overridden = overrides.find(word); overridden != overrides.end()) {
+            e.meanings = overridden->second->meanings;  // empty: dropped
+        } else if (!glosser.leftOut(word)) {
+            setMeanings(e, glosser.meanings(word));
         }
-        if (chosen.empty()) {
-            // A bare katakana word for an Italian verb or adjective is almost
-            // always a misaligned loanword.
-            for (const auto& m : ranked) {
-                bool katakana = true;
-                for (char32_t ch : DecodeUtf8(m.text))
-                    if (!(ch >= 0x30A0 && ch <= 0x30FF)) katakana = false;
-                if (katakana && m.pos != "n") continue;
-                if (m.support == EdictSupport::Contradicted) continue;
-                chosen.push_back(m);
-            }
-        }
-        if (chosen.size() > 4) chosen.resize(4);
-        setMeanings(e, chosen);
         if (e.meanings.empty()) continue;
-        if (auto it = english.find(c.word); it != english.end()) {
-            const std::u32string it4 = DecodeUtf8(c.word).substr(0, 4);
-            for (const auto& w : it->second)
-                if (w.size() >= 4 && DecodeUtf8(w).substr(0, 4) == it4 && quoteWords.count(w)) {
-                    e.cognate = w;
-                    break;
-                }
-        }
+        // The English word of the same origin among the translations.
+        const std::u32string it4 = DecodeUtf8(word).substr(0, 4);
+        for (const auto& w : glosser.translations(word))
+            if (w.size() >= 4 && DecodeUtf8(w).substr(0, 4) == it4 && quoteWords.count(w)) {
+                e.cognate = w;
+                break;
+            }
         e.number = static_cast<int>(out.size()) + 1;
         out.push_back(std::move(e));
     }
     return out;
 }
 
-}  // namespace veltara::content::lexicon
+}  // namespace lexicon
+}  // namespace veltara::content

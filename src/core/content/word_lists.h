@@ -16,6 +16,7 @@
 
 #include "core/content/dictd_dictionary.h"
 #include "core/content/edict_dictionary.h"
+#include "core/content/italian_lemmas.h"
 #include "core/content/word_frequency.h"
 
 namespace veltara::content {
@@ -51,6 +52,17 @@ struct WordOverride {
 // the line, for a row that is not well formed.
 std::optional<std::vector<WordOverride>> ParseWordOverrides(std::string_view text, std::string& error);
 
+// A reviewed correction of the Italian list for what the dictionaries cannot
+// decide: the meanings a word gets (each with its part-of-speech letter), or
+// none to leave the word out. Read from a TAB-separated table:
+//   headword <TAB> meaning; meaning; … | drop <TAB> reason
+struct ItalianOverride {
+    std::string word;
+    std::vector<std::string> meanings;  // empty: the word is dropped
+    std::string reason;
+};
+std::optional<std::vector<ItalianOverride>> ParseItalianOverrides(std::string_view text, std::string& error);
+
 struct WordListSources {
     const DictdDictionary* englishJapanese = nullptr;
     const DictdDictionary* italianJapanese = nullptr;
@@ -58,6 +70,11 @@ struct WordListSources {
     // Japanese-English check on the meanings (EDICT); optional.
     const EdictDictionary* edict = nullptr;
     std::vector<WordCount> englishFrequencies;
+    // Spoken-Italian word forms by frequency, the lexicon reducing them to
+    // lemmas and the reviewed corrections: what orders and fixes IT.
+    std::vector<WordCount> italianFrequencies;
+    const ItalianLemmas* italianLemmas = nullptr;
+    std::vector<ItalianOverride> italianOverrides;
     // General American IPA of an English word (EspeakAmericanIpa), used to
     // choose among a word's transcriptions; may be empty.
     std::function<std::string(std::string_view)> americanIpa;

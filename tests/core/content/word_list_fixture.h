@@ -13,7 +13,7 @@ inline WordListSizes smallSizes() {
     s.basic = 6;
     s.advanced = 4;
     s.phrases = 6;
-    s.italian = 6;
+    s.italian = 8;
     s.quotes = 12;
     s.derivedPerFile = 4;
     return s;

@@ -21,10 +21,15 @@ namespace {
 using fixture::kData;
 using fixture::smallSizes;
 
+// The fixture's sources; edict empty for none.
+WordListPaths fixturePaths(const std::filesystem::path& edict) {
+    return {kData / "dictd", kData / "frequencies.json", {}, edict, {},
+            kData / "italian" / "frequencies.txt", kData / "italian", kData / "italian" / "overrides.tsv"};
+}
+
 GeneratedWordLists generateFixture() {
     std::string error;
-    auto generated =
-        GenerateWordLists({kData / "dictd", kData / "frequencies.json", {}, kData / "edict" / "edict", {}}, smallSizes(), error);
+    auto generated = GenerateWordLists(fixturePaths(kData / "edict" / "edict"), smallSizes(), error);
     EXPECT_TRUE(generated) << error;
     return generated ? *generated : GeneratedWordLists{};
 }
@@ -129,7 +134,7 @@ TEST(WordListGenerator, ChecksTheMeaningsAgainstEdict) {
     const auto checked = generateFixture();
     std::string error;
     const auto unchecked =
-        GenerateWordLists({kData / "dictd", kData / "frequencies.json", {}, {}, {}}, smallSizes(), error);
+        GenerateWordLists(fixturePaths({}), smallSizes(), error);
     ASSERT_TRUE(unchecked) << error;
 
     const LearningEntry* get = findEntry(checked.lists, "get");
@@ -146,12 +151,13 @@ TEST(WordListGenerator, ChecksTheMeaningsAgainstEdict) {
     EXPECT_TRUE(hasMeaning(*doctor, "n医者"));
     EXPECT_TRUE(hasMeaning(*doctor, "n博士"));  // what the data has stays
 
+    // The Italian-Japanese data offers のぼせる first for servire; without a
+    // second source agreeing, no Italian meaning is trusted at all.
     const LearningEntry* servire = findEntry(checked.lists, "servire");
-    const LearningEntry* rawServire = findEntry(unchecked->lists, "servire");
-    ASSERT_TRUE(servire && rawServire);
-    EXPECT_EQ(rawServire->meanings.front(), "vのぼせる");
+    ASSERT_TRUE(servire);
+    EXPECT_FALSE(findEntry(unchecked->lists, "servire"));
     EXPECT_FALSE(hasMeaning(*servire, "vのぼせる"));  // a dialect sense of 上せる
-    EXPECT_TRUE(hasMeaning(*servire, "v務める"));
+    EXPECT_EQ(servire->meanings.front(), "v仕える");  // EDICT's first gloss is "to serve"
 }
 
 TEST(WordListGenerator, RefusesAMissingEdict) {

@@ -1,0 +1,315 @@
+// The Italian list's own rules: lemmas from word forms, frequencies counted
+// by lemma, the words left out, the reviewed corrections, and the check of
+// the machine-aligned Italian-Japanese meanings.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "core/content/italian_lemmas.h"
+#include "core/content/word_list_files.h"
+#include "core/content/word_lists.h"
+#include "core/util/text_file.h"
+
+namespace veltara::content {
+namespace {
+
+const std::filesystem::path kItalian = VELTARA_TEST_DATA_DIR "/content/italian";
+
+// The fixture's excerpts of the Morph-it! data (verbs andare, vedere,
+// servire; a few nouns and one participle) plus the auxiliaries.
+ItalianLemmas fixtureLemmas() {
+    ItalianLemmas lemmas;
+    std::string error;
+    auto verbs = ReadFileBytes(kItalian / "verbs.json");
+    auto nouns = ReadFileBytes(kItalian / "nouns.json");
+    auto adjectives = ReadFileBytes(kItalian / "adjectives.json");
+    EXPECT_TRUE(verbs && nouns && adjectives);
+    EXPECT_TRUE(lemmas.AddVerbs(verbs.value_or(""), error)) << error;
+    EXPECT_TRUE(lemmas.AddFormsOfLemmas(nouns.value_or(""), ItalianWordClass::Noun, error)) << error;
+    EXPECT_TRUE(lemmas.AddFormsOfLemmas(adjectives.value_or(""), ItalianWordClass::Adjective, error)) << error;
+    lemmas.AddAuxiliaries();
+    return lemmas;
+}
+
+TEST(ItalianLemmas, ReducesFormsToTheirLemmas) {
+    const ItalianLemmas lemmas = fixtureLemmas();
+    const struct {
+        const char* form;
+        std::vector<std::string> lemmas;
+    } cases[] = {
+        {"vado", {"andare"}},         // present
+        {"andavamo", {"andare"}},     // imperfect
+        {"andranno", {"andare"}},     // future
+        {"vedesse", {"vedere"}},      // subjunctive
+        {"veduto", {"vedere"}},       // participle
+        {"servito", {"servire"}},     // participle from the adjective list
+        {"case", {"casa"}},           // plural noun
+        {"cani", {"cane"}},
+        {"ore", {"ora"}},
+        {"è", {"essere"}},            // auxiliaries the verb list leaves out
+        {"sarebbero", {"essere"}},
+        {"hanno", {"avere"}},
+        {"vederti", {"vedere"}},      // infinitive + pronoun
+        {"andarci", {"andare"}},
+        {"andarcene", {"andare"}},    // two pronouns
+        {"servirglielo", {"servire"}},
+        {"vallo", {"andare"}},        // imperative doubling the pronoun's consonant
+        {"vedendolo", {}},            // gerund the excerpt does not list
+        {"casalo", {}},               // a noun takes no pronoun
+        {"xyz", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lemmas.LemmasOf(c.form), c.lemmas) << c.form;
+    EXPECT_TRUE(lemmas.IsVerb("andare"));
+    EXPECT_TRUE(lemmas.IsNoun("casa"));
+    EXPECT_FALSE(lemmas.IsVerb("casa"));
+    EXPECT_TRUE(lemmas.IsLemma("essere"));
+    EXPECT_FALSE(lemmas.IsLemma("vado"));
+}
+
+TEST(ItalianLemmas, RefusesDamagedJson) {
+    ItalianLemmas lemmas;
+    std::string error;
+    for (const char* bad : {"", "[]", "{\"parlare\": {\"ind\": \"parlo\"", "{\"a\" \"b\"}", "{\"a\": [\"b\",]}"}) {
+        error.clear();
+        EXPECT_FALSE(lemmas.AddVerbs(bad, error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+    EXPECT_TRUE(lemmas.AddFormsOfLemmas("{\"belle\": [\"bello\", false], \"brutte\": [\"brutto\", null]}",
+                                        ItalianWordClass::Adjective, error))
+        << error;
+    EXPECT_EQ(lemmas.LemmasOf("belle"), std::vector<std::string>{"bello"});
+    EXPECT_TRUE(lemmas.IsAdjective("brutto"));
+}
+
+TEST(ItalianLemmas, CountsFrequenciesByLemma) {
+    ItalianLemmas lemmas;
+    lemmas.Add("sono", "essere", ItalianWordClass::Verb);
+    lemmas.Add("era", "essere", ItalianWordClass::Verb);
+    lemmas.Add("era", "era", ItalianWordClass::Noun);
+    lemmas.Add("grazie", "grazia", ItalianWordClass::Noun);
+    lemmas.Add("casa", "casa", ItalianWordClass::Noun);
+    lemmas.Add("case", "casa", ItalianWordClass::Noun);
+    const std::vector<WordCount> forms{{"sono", 1000}, {"grazie", 400}, {"era", 300}, {"casa", 90},
+                                       {"grazia", 20}, {"case", 10},    {"ciao", 5},  {"nonsense", 3}};
+    const std::set<std::string> headwords{"era", "grazie", "grazia", "casa", "ciao"};
+    const auto counted =
+        CountItalianLemmas(forms, lemmas, [&](const std::string& w) { return headwords.count(w) > 0; });
+    std::map<std::string, double> count;
+    std::vector<std::string> order;
+    for (const auto& c : counted) {
+        count[c.lemma] = c.count;
+        order.push_back(c.lemma);
+    }
+    // "era" is shared by the weight of what each lemma shows unambiguously
+    // (essere 1000 + 1, the noun era 0 + 1 raised to half the form's count as
+    // a headword of its own).
+    EXPECT_DOUBLE_EQ(count["essere"], 1000 + 300.0 * 1001 / (1001 + 150));
+    EXPECT_DOUBLE_EQ(count["era"], 300.0 * 150 / (1001 + 150));
+    // "grazie" is a word of its own more than the plural of grazia (20 + 1).
+    EXPECT_DOUBLE_EQ(count["grazie"], 400.0 * 200 / (200 + 21));
+    EXPECT_DOUBLE_EQ(count["grazia"], 20 + 400.0 * 21 / (200 + 21));
+    EXPECT_DOUBLE_EQ(count["casa"], 100);
+    EXPECT_DOUBLE_EQ(count["ciao"], 5);                 // unknown to the lexicon, but a headword
+    EXPECT_EQ(count.count("nonsense"), 0u);              // neither
+    EXPECT_EQ(count.count("case"), 0u);
+    EXPECT_EQ(order, (std::vector<std::string>{"essere", "grazie", "casa", "grazia", "era", "ciao"}));
+}
+
+TEST(ItalianLemmas, ReadsTheFrequencyLines) {
+    std::string error;
+    auto parsed = ParseFrequencyLines("e 7389373\nnon 6257811\r\n\nl' 1819882\n", error);
+    ASSERT_TRUE(parsed) << error;
+    ASSERT_EQ(parsed->size(), 3u);
+    EXPECT_EQ((*parsed)[0].word, "e");
+    EXPECT_EQ((*parsed)[0].count, 7389373);
+    EXPECT_EQ((*parsed)[2].word, "l'");
+    EXPECT_EQ((*parsed)[2].count, 1819882);
+    for (const char* bad : {"casa\n", "casa dieci\n", "casa 12x\n", " 12\n", "casa 99999999999999999999\n"}) {
+        error.clear();
+        EXPECT_FALSE(ParseFrequencyLines(bad, error)) << bad;
+        EXPECT_NE(error.find("line 1"), std::string::npos) << bad << ": " << error;
+    }
+}
+
+TEST(ItalianWords, LeavesOutGrammarVulgarAndEnglishWords) {
+    const struct {
+        const char* word;
+        bool grammar, vulgar, english;
+    } cases[] = {
+        {"della", true, false, false},     {"gli", true, false, false},      {"che", true, false, false},
+        {"casa", false, false, false},     {"perché", false, false, false},  {"tutto", false, false, false},
+        {"sborrare", false, true, false},  {"sburrare", false, true, false},  {"incazzato", false, true, false},
+        {"stronzo", false, true, false},   {"vaffanculo", false, true, false}, {"puttana", false, true, false},
+        {"tetto", false, false, false},    {"calcolo", false, false, false}, {"muscolo", false, false, false},
+        {"scopa", false, false, false},    {"fico", false, false, false},    {"concerto", false, false, false},
+        {"pornografia", false, true, false}, {"sessuale", false, true, false}, {"analisi", false, false, false},
+        {"okay", false, false, true},      {"hey", false, false, true},      {"ciao", false, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsItalianGrammarWord(c.word), c.grammar) << c.word;
+        EXPECT_EQ(IsItalianVulgarWord(c.word), c.vulgar) << c.word;
+        EXPECT_EQ(IsEnglishInterjection(c.word), c.english) << c.word;
+    }
+}
+
+TEST(ItalianOverrides, ReadsTheReviewedTable) {
+    std::string error;
+    auto table = ParseItalianOverrides(
+        "# comment\npiano\tnピアノ;n階 ; d静かに\tthe sources give 平\n\nsborrare\tdrop\tvulgar\n", error);
+    ASSERT_TRUE(table) << error;
+    ASSERT_EQ(table->size(), 2u);
+    EXPECT_EQ((*table)[0].word, "piano");
+    EXPECT_EQ((*table)[0].meanings, (std::vector<std::string>{"nピアノ", "n階", "d静かに"}));
+    EXPECT_EQ((*table)[0].reason, "the sources give 平");
+    EXPECT_TRUE((*table)[1].meanings.empty());
+    const struct {
+        const char* text;
+        const char* complaint;
+    } bad[] = {
+        {"piano\tnピアノ\n", "not word, meanings and reason"},          // no reason
+        {"piano\tnピアノ\t\n", "not word, meanings and reason"},        // empty reason
+        {"piano\tピアノ\twhy\n", "bad meaning"},                         // no part-of-speech letter
+        {"piano\tmピアノ\twhy\n", "bad meaning"},                        // a label letter
+        {"piano\tnpiano\twhy\n", "bad meaning"},                         // no Japanese
+        {"piano\tn一;n二;n三;n四;n五\twhy\n", "more than four"},
+    };
+    for (const auto& b : bad) {
+        error.clear();
+        EXPECT_FALSE(ParseItalianOverrides(b.text, error)) << b.text;
+        EXPECT_NE(error.find(b.complaint), std::string::npos) << b.text << ": " << error;
+    }
+}
+
+// A small world built from real dictionary lines: the Italian-Japanese
+// article of each word as WikDict has it (impedire -> 禁じる, assegno ->
+// チェック, piano -> 平 and 取り除く), the Italian-English translations, the
+// English-Japanese articles of those translations and the EDICT lines.
+struct Dict {
+    std::string index, body;
+    void add(const std::string& head, const std::string& article) {
+        static const char* b64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        auto num = [](size_t n) {
+            std::string s;
+            do {
+                s.insert(s.begin(), b64[n % 64]);
+                n /= 64;
+            } while (n);
+            return s;
+        };
+        index += head + "\t" + num(body.size()) + "\t" + num(article.size()) + "\n";
+        body += article;
+    }
+    DictdDictionary load() const {
+        std::string error;
+        auto d = DictdDictionary::FromText(index, body, error);
+        EXPECT_TRUE(d) << error;
+        return d ? *d : DictdDictionary{};
+    }
+};
+
+TEST(ItalianList, ChecksTheItalianJapaneseMeanings) {
+    Dict itaJpn, itaEng, engJpn;
+    itaJpn.add("impedire", "impedire //impeˈdire// <v>\n禁じる\n");
+    itaJpn.add("assegno", "assegno //asˈseɲɲo// <n>\nチェック\n");
+    itaJpn.add("piano",
+               "piano //'pjano// <n>\n1. 予定\nche ha superficie uniforme\n4. 取り除く\nlinguaggio: chiaro\n"
+               "6. ピアノ\nmusica\n7. 平\npercorso:agevole\n");
+    itaJpn.add("sborrare", "sborrare // // <v>\n行く\n");
+    itaEng.add("impedire", "impedire /impedˈire/\nbar, hinder, inhibit, prevent\n");
+    itaEng.add("assegno", "assegno /assˈeɲɲo/\ncheck, cheque\n");
+    itaEng.add("piano", "piano /pjˈano/\n1. even, flat, level, smooth\n2. plain\n3. floor, storey, story\n");
+    engJpn.add("prevent", "prevent //pɹɪˈvɛnt// <v>\n妨げる, 予防\nto keep from happening\n");
+    engJpn.add("hinder", "hinder //ˈhɪndɚ// <v>\n妨げる\nto delay or impede\n");
+    engJpn.add("cheque", "cheque //t͡ʃɛk// <n>\n小切手, チェック\na note promising to pay money\n");
+    engJpn.add("check", "check //t͡ʃɛk// <n>\n1. 勘定\nbill\n2. 王手\nchess\n");
+    engJpn.add("plain", "plain //pleɪn// <adj>\n平, 明白\nsimple\n");
+    const EdictDictionary edict = EdictDictionary::FromText(
+        "禁じる [きんじる] /(v1,vt) to prohibit/(P)/\n"
+        "妨げる [さまたげる] /(v1,vt) to disturb/to prevent/to obstruct/to hinder/(P)/\n"
+        "予防 [よぼう] /(n,vs) prevention/precaution/protection against/(P)/\n"
+        "小切手 [こぎって] /(n) cheque/check/(P)/\n"
+        "チェック /(n,adj-no) (1) check/plaid/(n) (3) check (banking)/cheque/(P)/\n"
+        "王手 [おうて] /(n) check (chess)/(P)/\n"
+        "ピアノ /(n) (music) piano (ita:)/(P)/\n"
+        "平 [ひら] /(n) (1) something broad and flat/(adj-no) (2) common/ordinary/plain/\n"
+        "取り除く [とりのぞく] /(v5k,vt) to remove/to take away/(P)/\n"
+        "行く [いく] /(v5k-s,vi) to go/(P)/\n");
+    const DictdDictionary ij = itaJpn.load(), ie = itaEng.load(), ej = engJpn.load();
+    ItalianLemmas lemmas;
+    for (const char* w : {"impedire", "sborrare"}) lemmas.Add(w, w, ItalianWordClass::Verb);
+    for (const char* w : {"assegno", "piano"}) lemmas.Add(w, w, ItalianWordClass::Noun);
+    WordListSources src;
+    src.englishJapanese = &ej;
+    src.italianJapanese = &ij;
+    src.italianEnglish = &ie;
+    src.edict = &edict;
+    src.englishFrequencies = {{"check", 50}, {"plain", 40}, {"prevent", 30}, {"hinder", 20}, {"cheque", 10}};
+    src.italianFrequencies = {{"sborrare", 900}, {"piano", 500}, {"assegno", 300}, {"impedire", 200}};
+    src.italianLemmas = &lemmas;
+    WordListSizes sizes;
+    sizes.basic = 2;
+    sizes.advanced = 1;
+    sizes.phrases = 0;
+    sizes.italian = 10;
+    auto meaningsOf = [](const WordLists& l) {
+        std::map<std::string, std::vector<std::string>> m;
+        for (const auto& e : l.italian) m[e.word] = e.meanings;
+        return m;
+    };
+    const auto built = meaningsOf(BuildWordLists(src, sizes));
+    // 禁じる is "to prohibit": no translation says so; 妨げる is what
+    // prevent and hinder share. チェック is a cheque only in EDICT's third
+    // sense, and 小切手 is what check and cheque share: the Japanese word
+    // leads, the loanword beside it goes.
+    EXPECT_EQ(built.at("impedire"), std::vector<std::string>{"v妨げる"});
+    EXPECT_EQ(built.at("assegno"), std::vector<std::string>{"n小切手"});
+    EXPECT_EQ(built.count("sborrare"), 0u);  // vulgar, whatever it is glossed with
+    // 取り除く has no support; 平 has ("plain": EDICT's "common, plain"),
+    // and ピアノ loses to it as a loanword beside a Japanese word: what the
+    // sources cannot decide, the reviewed table does.
+    EXPECT_EQ(built.at("piano"), std::vector<std::string>{"n平"});
+
+    // The reviewed correction decides piano, and "drop" removes a word.
+    src.italianOverrides = {{"piano", {"nピアノ", "n階", "n計画", "d静かに"}, "reviewed"},
+                            {"assegno", {}, "reviewed"}};
+    const auto corrected = meaningsOf(BuildWordLists(src, sizes));
+    EXPECT_EQ(corrected.at("piano"), (std::vector<std::string>{"nピアノ", "n階", "n計画", "d静かに"}));
+    EXPECT_EQ(corrected.count("assegno"), 0u);
+    EXPECT_EQ(corrected.at("impedire"), std::vector<std::string>{"v妨げる"});
+}
+
+// The fixture end to end: the list follows the Italian frequencies counted by
+// lemma, not the English list, and leaves out what it must.
+TEST(ItalianList, FollowsTheItalianFrequenciesByLemma) {
+    std::string error;
+    const std::filesystem::path data = VELTARA_TEST_DATA_DIR "/content";
+    WordListSizes sizes;
+    sizes.basic = 6;
+    sizes.advanced = 4;
+    sizes.phrases = 6;
+    sizes.italian = 20;
+    sizes.quotes = 12;
+    sizes.derivedPerFile = 4;
+    auto generated = GenerateWordLists({data / "dictd", data / "frequencies.json", {}, data / "edict" / "edict", {},
+                                        kItalian / "frequencies.txt", kItalian, kItalian / "overrides.tsv"},
+                                       sizes, error);
+    ASSERT_TRUE(generated) << error;
+    std::vector<std::string> words;
+    for (const auto& e : generated->lists.italian) words.push_back(e.word);
+    // essere (è, sono) before andare (vado, va) before casa (casa, case); the
+    // pronoun form vederti counts for vedere; "una", "cazzo", "okay" are
+    // left out, gatto by the reviewed table.
+    EXPECT_EQ(words, (std::vector<std::string>{"essere", "andare", "casa", "vedere", "acqua", "cane", "servire"}));
+    EXPECT_EQ(generated->lists.italian.front().meanings, (std::vector<std::string>{"vである", "vいる", "vある"}));
+
+    // A missing Italian source is an error naming the file.
+    auto missing = GenerateWordLists({data / "dictd", data / "frequencies.json", {}, data / "edict" / "edict", {},
+                                      kItalian / "none.txt", kItalian, kItalian / "overrides.tsv"},
+                                     sizes, error);
+    EXPECT_FALSE(missing);
+    EXPECT_NE(error.find("none.txt"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace veltara::content
