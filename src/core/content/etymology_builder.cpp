@@ -309,7 +309,11 @@ Analysis Builder::analyse(const std::string& word, char pos, const std::vector<s
         // hunt) sends the reader to the verb, not to chase (a printer's frame).
         std::stable_sort(articles.begin() + 1, articles.end(),
                          [](const Ranked& x, const Ranked& y) { return x.senseScore > y.senseScore; });
+        // Only the same word as another part of speech: a second noun dot
+        // (a dowry) is another word than dot (a point).
+        const char topPos = posLetter(a.pos);
         for (size_t j = 1; j < articles.size(); ++j) {
+            if (topPos && posLetter(articles[j].article.pos) == topPos) continue;
             Analysis d = analyseArticle(word, articles[j].article, "", meanings);
             if (d.usable()) return d;
         }
