@@ -683,7 +683,7 @@ EtymologyBuild Builder::run() {
     // A member beyond a family's capacity heads a family of its own.
     for (size_t f = 0; f < out.tables.families.size(); ++f) {
         auto& members = out.tables.families[f].members;
-        while (members.size() > static_cast<size_t>(kEtymologyMembers)) {
+        while (members.size() > static_cast<size_t>(kRootMembers)) {
             out.tables.families.push_back(RootFamily{members.back().node, {}});
             members.pop_back();
         }

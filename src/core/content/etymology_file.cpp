@@ -32,14 +32,14 @@ bool storable(const RootNode& n) {
 
 CapacityReport FitToCapacities(EtymologyTables& tables) {
     CapacityReport report;
-    const size_t maxEntries = static_cast<size_t>(kEtymologyEntriesPerGroup) * kEtymologyGroups;
+    const size_t maxEntries = static_cast<size_t>(kEtymologyGroupSize) * kEtymologyGroups;
     if (tables.entries.size() > maxEntries) {
         report.entriesDropped = static_cast<int>(tables.entries.size() - maxEntries);
         tables.entries.resize(maxEntries);
     }
-    if (tables.families.size() > static_cast<size_t>(kEtymologyFamilies)) {
-        report.familiesDropped = static_cast<int>(tables.families.size() - kEtymologyFamilies);
-        tables.families.resize(kEtymologyFamilies);
+    if (tables.families.size() > static_cast<size_t>(kRootFamilies)) {
+        report.familiesDropped = static_cast<int>(tables.families.size() - kRootFamilies);
+        tables.families.resize(kRootFamilies);
     }
     std::set<Key> kept;
     std::vector<RootFamily> families;
@@ -50,14 +50,14 @@ CapacityReport FitToCapacities(EtymologyTables& tables) {
         }
         RootFamily fitted{f.head, {}};
         for (RootMember& m : f.members) {
-            if (!storable(m.node) || fitted.members.size() >= static_cast<size_t>(kEtymologyMembers)) {
+            if (!storable(m.node) || fitted.members.size() >= static_cast<size_t>(kRootMembers)) {
                 ++report.membersDropped;
                 report.subMembersDropped += static_cast<int>(m.subMembers.size());
                 continue;
             }
             RootMember member{m.node, {}};
             for (RootNode& s : m.subMembers) {
-                if (!storable(s) || member.subMembers.size() >= static_cast<size_t>(kEtymologySubMembers)) {
+                if (!storable(s) || member.subMembers.size() >= static_cast<size_t>(kRootSubMembers)) {
                     ++report.subMembersDropped;
                     continue;
                 }
@@ -88,9 +88,9 @@ CapacityReport FitToCapacities(EtymologyTables& tables) {
             ++report.rootsCleared;
         }
     }
-    if (tables.affixes.size() > static_cast<size_t>(kEtymologyAffixes)) {
-        report.affixesDropped = static_cast<int>(tables.affixes.size() - kEtymologyAffixes);
-        tables.affixes.resize(kEtymologyAffixes);
+    if (tables.affixes.size() > static_cast<size_t>(kAffixCapacity)) {
+        report.affixesDropped = static_cast<int>(tables.affixes.size() - kAffixCapacity);
+        tables.affixes.resize(kAffixCapacity);
     }
     return report;
 }
@@ -101,7 +101,7 @@ std::string RenderEtymologyText(const EtymologyTables& tables) {
     addLine(out, "\xEF\xBB\xBF" + std::to_string(tables.version));
     for (size_t i = 0; i < tables.entries.size(); ++i) {
         const EtymologyEntry& e = tables.entries[i];
-        const int group = static_cast<int>(i / kEtymologyEntriesPerGroup) + 1;
+        const int group = static_cast<int>(i / kEtymologyGroupSize) + 1;
         auto meaning = [&](size_t k) { return k < e.wordMeanings.size() ? e.wordMeanings[k] : std::string(); };
         const std::vector<std::string> block{
             std::to_string(group), "", "",  // group, two reserved texts
@@ -113,6 +113,11 @@ std::string RenderEtymologyText(const EtymologyTables& tables) {
         for (const std::string& line : block) addLine(out, line);
     }
     addLine(out, "root");
+    // The reader takes the line after "root" for the first family's marker
+    // without looking at it, so a tree without families still needs it; no
+    // entry names a root then (FitToCapacities), so its empty family is
+    // never searched.
+    if (tables.families.empty()) addLine(out, "1");
     for (const RootFamily& f : tables.families) {
         addLine(out, "1");
         for (const std::string& l : {f.head.lang, f.head.form, f.head.gloss}) addLine(out, l);

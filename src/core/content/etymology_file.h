@@ -9,15 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace veltara::content {
+#include "core/etymology/etymology_data.h"  // the capacities of the loader's tables
 
-// Capacities of the format: the loader's tables have exactly these sizes.
-inline constexpr int kEtymologyEntriesPerGroup = 100;
-inline constexpr int kEtymologyGroups = 220;
-inline constexpr int kEtymologyFamilies = 5000;
-inline constexpr int kEtymologyMembers = 48;
-inline constexpr int kEtymologySubMembers = 5;
-inline constexpr int kEtymologyAffixes = 800;
+namespace veltara::content {
 
 // Version written into the first line (and announced by the site catalogue).
 inline constexpr int kShippedEtymologyVersion = 201;
