@@ -62,6 +62,8 @@ struct Analysis {
     bool usable() const { return !parent1.empty() || root.valid(); }
 };
 
+std::string asciiFold(std::string_view s);
+
 class Builder {
 public:
     explicit Builder(const EtymologySources& s) : s_(s) {
@@ -191,7 +193,7 @@ private:
         const char p = wordPos;
         int digit = 1;
         if (stem == "-er") digit = p == 'a' ? 2 : 1;
-        else if (stem == "-ly") digit = p == 'd' ? 1 : p == 'a' ? 2 : basePos(base) == 'a' ? 1 : 2;
+        else if (stem == "-ly") digit = p == 'd' || (p != 'a' && basePos(base) == 'a') ? 1 : 2;
         else if (stem == "-al") digit = p == 'n' ? 2 : 1;
         else if (stem == "-en") digit = p == 'v' ? 1 : basePos(base) == 'v' ? 3 : 2;  // dark|en, wood|en, forbidd|en
         else if (stem == "-y") digit = p == 'n' ? 2 : 1;
@@ -326,7 +328,9 @@ Analysis Builder::analyse(const std::string& word, char pos, const std::vector<s
     GcideArticle base = ParseGcideArticle(s_.gcide->article(*it->second.front()));
     const std::string runOnBase = AsciiLower(base.headword);
     if (!plainWord(runOnBase) || !startsWith(word, runOnBase)) return {};
-    return analyseArticle(word, GcideArticle{word, base.pos, "", ""}, runOnBase, meanings);
+    // Its part of speech is the learning file's, not the base article's.
+    const std::string ownPos = pos == 'd' ? "adv." : pos == 'a' ? "a." : pos == 'v' ? "v." : pos == 'n' ? "n." : "";
+    return analyseArticle(word, GcideArticle{word, ownPos, "", ""}, runOnBase, meanings);
 }
 
 Analysis Builder::analyseArticle(const std::string& word, const GcideArticle& article, const std::string& runOnBase,
@@ -384,7 +388,14 @@ Analysis Builder::analyseArticle(const std::string& word, const GcideArticle& ar
             // With nothing said, a Latin suffix needs an everyday base too
             // (mention is not ment + ion); an English one does not (hap|py).
             const bool native = s.affix->lang == "OE";
-            if ((seen && everyday) || (saysNothing && s.affix->free && (native || (everyday && s.base.size() >= 4))) ||
+            // A cross-reference alone does not make a Latin word English-made:
+            // hostile (L. hostilis) is no host + -ile.
+            // French made mouvement of mouvoir as English has movement of move.
+            const bool french = std::any_of(e.chain.begin(), e.chain.end(), [&](const EtymologyForm& f) {
+                return (f.tag == "F." || f.tag == "OF.") && endsWith(asciiFold(f.form), s.affix->bare());
+            });
+            if ((seen && everyday && (native || french || sharesStem(e, s.base))) ||
+                (saysNothing && s.affix->free && (native || (everyday && s.base.size() >= 4))) ||
                 (!saysNothing && everyday && sharesStem(e, s.base))) {
                 takeParent(s.base);
                 break;
@@ -438,7 +449,10 @@ Analysis Builder::analyseArticle(const std::string& word, const GcideArticle& ar
     // Roots: the older forms.
     std::vector<Root> forms;
     std::string asForm, oeForm;
+    // Old Latin oeti behind uti: the classical form is the one to learn.
+    const bool classical = std::any_of(e.chain.begin(), e.chain.end(), [](const EtymologyForm& f) { return f.tag == "L."; });
     for (const EtymologyForm& f : e.chain) {
+        if (classical && f.tag == "OL.") continue;
         Root root = rootOf(f);
         if (f.tag == "AS." && asForm.empty()) asForm = root.form;
         if (f.tag == "OE." && oeForm.empty()) oeForm = root.form;
@@ -522,7 +536,7 @@ Analysis Builder::analyseArticle(const std::string& word, const GcideArticle& ar
             for (const EtymologyForm& f : e.chain) {
                 const std::string folded = asciiFold(f.form);
                 for (const std::string& o : a->origins) carried = carried || (o.size() >= 2 && endsWith(folded, o));
-                if ((f.tag == "F." || f.tag == "OF.") && a->lang != "Gk") carried = carried || endsWith(folded, bare);
+                if ((f.tag == "F." || f.tag == "OF.") && a->lang == "F") carried = carried || endsWith(folded, bare);
             }
             if (carried) {
                 r.suffix = a;

@@ -166,7 +166,7 @@ bool plausibleForm(std::string_view s) {
     if (s.empty()) return false;
     // English words of the prose around the forms ("LL. also", "fr. the root of").
     for (std::string_view w : {"also", "and", "or", "the", "of", "to", "from", "see", "same", "as", "for", "with", "by",
-                               "prob", "perh", "probably", "perhaps", "written", "orig", "its", "is", "an", "it"})
+                               "prob", "perh", "probably", "perhaps", "written", "orig", "its", "is", "a", "an", "it", "word", "one"})
         if (s == w) return false;
     bool letter = false;
     for (unsigned char c : s) {
