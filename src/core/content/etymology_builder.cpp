@@ -358,12 +358,20 @@ Analysis Builder::analyseArticle(const std::string& word, const GcideArticle& ar
     if (englishFormula) {
         for (const FormulaPart& p : e.formula) {
             if (p.form.back() == '-') {
+                // English in- is the preposition (instead, indoor) unless
+                // GCIDE glosses it "not".
                 const std::string bare = AsciiLower(p.form.substr(0, p.form.size() - 1));
-                for (const AffixInfo* a : prefixes_)
-                    if (a->bare() == bare && startsWith(word, bare)) {
+                const bool negative = (" " + p.gloss + " ").find(" not ") != std::string::npos;
+                int best = -1;
+                for (const AffixInfo* a : prefixes_) {
+                    if (a->bare() != bare || !startsWith(word, bare)) continue;
+                    const bool saysNot = a->gloss.find("でない") != std::string::npos;
+                    const int score = (a->lang == "OE" ? 2 : 0) + (saysNot == negative ? 1 : 0);
+                    if (score > best) {
+                        best = score;
                         r.prefix = a;
-                        break;
                     }
+                }
             } else if (p.form.front() == '-') {
                 const std::string bare = AsciiLower(p.form.substr(1));
                 for (const AffixInfo* a : suffixes_)
@@ -477,13 +485,27 @@ Analysis Builder::analyseArticle(const std::string& word, const GcideArticle& ar
                 if (std::find(x->origins.begin(), x->origins.end(), firstForm) != x->origins.end()) return true;
             return false;
         };
+        // Homographs are told apart by the gloss and the language GCIDE
+        // gives the piece: "in- not" is in-1, "in in, into" in-2; Greek a- is
+        // a-2, English a- a-1.
+        const bool negative = (" " + first.gloss + " ").find(" not ") != std::string::npos;
+        const std::string firstLang = ChartLanguageOf(first.tag.empty() ? e.chain.empty() ? "" : e.chain.back().tag : first.tag);
         bool prefixPart = false;
+        int best = -1;
         for (const AffixInfo* a : prefixes_) {
             if (!origin(a)) continue;
             prefixPart = true;
-            if (startsWith(word, a->bare())) {
+            if (!startsWith(word, a->bare())) continue;
+            const AffixInfo* named = a;
+            if (a->equalsOther) {
+                auto it = byForm_.find(a->explanation);
+                if (it != byForm_.end()) named = it->second;
+            }
+            const bool saysNot = named->gloss.find("でない") != std::string::npos;
+            const int score = (a->lang == firstLang ? 2 : 0) + (saysNot == negative ? 1 : 0);
+            if (score > best) {
+                best = score;
                 formulaPrefix = a;
-                break;
             }
         }
         if (formulaPrefix && !r.prefix) r.prefix = formulaPrefix;

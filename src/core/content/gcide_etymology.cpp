@@ -206,6 +206,7 @@ std::string repairLatin(const std::string& tag, std::string form) {
 
 // "the same root as celan", "root of duo two": pointers, not glosses.
 std::string cleanGloss(std::string gloss) {
+    if (size_t stop = gloss.find(". "); stop != std::string::npos) gloss.resize(stop);  // "to count. F. conter"
     for (std::string_view p : {"same ", "the same", "root of", "the root", "v. ", "and ", "or ", "also "})
         if (startsWith(gloss, p)) return {};
     return gloss;
@@ -411,6 +412,7 @@ GcideEtymology ParseGcideEtymology(std::string_view etymology) {
                                          part.tag.empty()))
                     part.english = true;
                 if (size_t comma = part.gloss.find(','); comma != std::string::npos) part.gloss.resize(comma);
+                part.gloss = cleanGloss(part.gloss);
                 if (!plausibleForm(part.form)) {
                     e.formula.clear();
                     break;
@@ -443,7 +445,7 @@ GcideEtymology ParseGcideEtymology(std::string_view etymology) {
                     link = Link::VariantOf;
                     i += 2;
                 } else if (t == "orig." || t == "prop." || t == "lit.") {
-                    if (last && last->gloss.empty()) last->gloss = joinFrom(tokens, i + 1);
+                    if (last && last->gloss.empty()) last->gloss = cleanGloss(joinFrom(tokens, i + 1));
                     i = tokens.size();
                 } else {
                     break;
@@ -464,7 +466,7 @@ GcideEtymology ParseGcideEtymology(std::string_view etymology) {
             if (n == 0 && link == Link::None) {
                 // "to say" continues the gloss; a lone word is another form
                 // of the same word (dicere, dictum).
-                if (last && last->gloss.empty() && glossStart(tokens[i])) last->gloss = joinFrom(tokens, i);
+                if (last && last->gloss.empty() && glossStart(tokens[i])) last->gloss = cleanGloss(joinFrom(tokens, i));
                 continue;
             }
             const std::string formTag = n ? tag : last->tag;
