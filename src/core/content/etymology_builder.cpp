@@ -592,7 +592,8 @@ Analysis Builder::analyseArticle(const std::string& word, const GcideArticle& ar
         if (name.empty() || ChartLanguageOf(it->tag).empty()) continue;
         const Root f = rootOf(*it);
         if (!f.valid()) continue;
-        steps.push_back(name + " " + f.form);
+        const std::string step = name + " " + f.form;
+        if (steps.empty() || steps.back() != step) steps.push_back(step);
     }
     if (steps.size() >= 2) r.note = Join(steps, " → ");
     return r;
