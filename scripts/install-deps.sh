@@ -14,7 +14,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth sox python3 openssl
   trayer xdotool dbus-daemon libglib2.0-bin
-  dict-freedict-eng-jpn dict-freedict-ita-jpn dict-freedict-ita-eng edict zlib1g-dev
+  dict-freedict-eng-jpn dict-freedict-ita-jpn dict-freedict-ita-eng edict dict-gcide zlib1g-dev
 )
 # clang with the libFuzzer and sanitizer runtimes, for scripts/fuzz.sh and the
 # fuzz smoke run of scripts/test.sh (a few minutes of CI time for the

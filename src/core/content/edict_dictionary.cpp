@@ -372,6 +372,17 @@ EdictSupport EdictDictionary::Support(std::string_view japanese, std::string_vie
     return best;
 }
 
+std::vector<std::string> EdictDictionary::GlossHeadsOf(std::string_view japanese) const {
+    std::vector<std::string> out;
+    auto it = byForm_.find(std::string(japanese));
+    if (it == byForm_.end()) return out;
+    for (size_t index : it->second)
+        for (const Sense& sense : lines_[index].senses)
+            for (const Gloss& g : sense.glosses)
+                if (!g.head.empty() && std::find(out.begin(), out.end(), g.head) == out.end()) out.push_back(g.head);
+    return out;
+}
+
 std::vector<std::string> EdictDictionary::CommonWordsFor(std::string_view english, std::string_view pos) const {
     std::vector<std::string> out;
     auto it = byHead_.find(std::string(english));

@@ -60,6 +60,10 @@ public:
     // written in kana.
     std::vector<std::string> CommonWordsFor(std::string_view english, std::string_view pos) const;
 
+    // The plain heads of every English gloss EDICT gives the Japanese word
+    // (written form or reading), in file order, each once.
+    std::vector<std::string> GlossHeadsOf(std::string_view japanese) const;
+
     // The plain head of an English gloss: notes in parentheses, a leading
     // "to " (verbs) and articles dropped, lower case. qualified tells whether
     // a note was dropped, noteBefore whether a note of several words stood

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/etymology/etymology_data.h"
 #include "core/info/gallery_art.h"
 #include "core/info/version_labels.h"
 #include "core/info/weekly_gallery.h"
@@ -89,7 +90,8 @@ bool DescribeLearningFile(const fs::path& file, std::string_view code, Published
     return true;
 }
 
-std::string RenderSiteCatalogue(const std::vector<PublishedFile>& files, int releaseNumber, int quoteVersion) {
+std::string RenderSiteCatalogue(const std::vector<PublishedFile>& files, int releaseNumber, int quoteVersion,
+                                int etymologyVersion) {
     std::vector<std::string> lines{"Veltara", std::to_string(releaseNumber)};
     for (int slot = 1; slot <= kMakerSlots; ++slot) {
         const PublishedFile* f = nullptr;
@@ -103,6 +105,7 @@ std::string RenderSiteCatalogue(const std::vector<PublishedFile>& files, int rel
                                    std::to_string(f ? f->dbTangoTotal : 0)});
     }
     lines.insert(lines.end(), {"--------", "ENG_Quote_enc", std::to_string(quoteVersion)});
+    if (etymologyVersion > 0) lines.insert(lines.end(), {"Etymology_enc", std::to_string(etymologyVersion)});
     std::string text;
     for (const auto& l : lines) text += l + "\r\n";
     return text;
@@ -157,6 +160,21 @@ bool PublishSite(const fs::path& programFolder, const fs::path& siteFolder, int 
         copyFile(quotes, programs / quotes.filename());
         result.paths.push_back("/Programs/ENG_Quote_enc.dat");
 
+        // The etymology data, checked with the trainer's own loader.
+        int etymologyVersion = 0;
+        const fs::path etymology = resource / "Etymology_enc.dat";
+        if (fs::exists(etymology)) {
+            EtymologyData data;
+            const EtymologyLoad loaded = LoadEtymologyData(etymology, data);
+            if (!loaded.ok) {
+                error = etymology.string() + ": " + loaded.error;
+                return false;
+            }
+            etymologyVersion = data.version();
+            copyFile(etymology, programs / etymology.filename());
+            result.paths.push_back("/Programs/Etymology_enc.dat");
+        }
+
         // The weekly pictures, 01 to 52: an artist's own in resource/GG when
         // the program folder has that folder, otherwise the ones we paint.
         const fs::path gallery = siteFolder / "Images" / "Veltara" / "GG";
@@ -193,7 +211,7 @@ bool PublishSite(const fs::path& programFolder, const fs::path& siteFolder, int 
 
         // The catalogue last, so that a site never lists a file it lacks.
         WriteFileAtomic(programs / "FileInfo_SITE.dat",
-                        RenderSiteCatalogue(result.files, releaseNumber, *quoteVersion));
+                        RenderSiteCatalogue(result.files, releaseNumber, *quoteVersion, etymologyVersion));
         result.paths.push_back("/Programs/FileInfo_SITE.dat");
     } catch (const std::exception& e) {
         error = e.what();

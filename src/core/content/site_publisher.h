@@ -3,6 +3,7 @@
 //   Programs/FileInfo_SITE.dat     the site catalogue
 //   Programs/<code>_enc.dat        every maker learning file found in resource/
 //   Programs/ENG_Quote_enc.dat     the quotation list
+//   Programs/Etymology_enc.dat     the etymology data, when resource/ has it
 //   index.html                     the front page (the version window's "Website")
 //   Images/Veltara/GG/<nn>.jpg     the weekly pictures: resource/GG's when the
 //                                  program folder has that folder, otherwise
@@ -41,9 +42,10 @@ bool DescribeLearningFile(const std::filesystem::path& file, std::string_view co
                           std::string& error);
 
 // The text of FileInfo_SITE.dat (CR LF lines) for the given files; slots
-// without a file are listed with version 0.
+// without a file are listed with version 0. A positive etymologyVersion adds
+// the "Etymology_enc" pair after the quotation list's.
 std::string RenderSiteCatalogue(const std::vector<PublishedFile>& files, int releaseNumber,
-                                int quoteVersion);
+                                int quoteVersion, int etymologyVersion = 0);
 
 // The site's front page (index.html): the release and the published files.
 std::string RenderSiteIndex(const std::vector<PublishedFile>& files, int releaseNumber);
@@ -55,7 +57,8 @@ struct PublishResult {
 
 // Publishes programFolder into siteFolder (created when missing; files
 // replaced atomically). False with error when a learning file or the
-// quotation list is missing or unreadable.
+// quotation list is missing or unreadable, or the etymology data is there but
+// damaged.
 bool PublishSite(const std::filesystem::path& programFolder, const std::filesystem::path& siteFolder,
                  int releaseNumber, PublishResult& result, std::string& error);
 

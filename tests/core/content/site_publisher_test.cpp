@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <set>
 
 #include "../python_server.h"
+#include "core/content/etymology_file.h"
 #include "core/store/catalogue.h"
 #include "core/store/text_codec.h"
 #include "core/util/text_file.h"
@@ -92,6 +94,38 @@ TEST_F(SitePublisherTest, RefusesAnIncompleteProgramFolder) {
     EXPECT_FALSE(PublishSite(root_ / "program", root_ / "site", 801, result, error));
     putDisguised("IT_enc.dat", "V1\r\nzero\tcane\r\n");  // bad entry number
     EXPECT_FALSE(PublishSite(root_ / "program", root_ / "site", 801, result, error));
+}
+
+TEST_F(SitePublisherTest, PublishesTheEtymologyDataWithItsVersion) {
+    makeProgram();
+    EtymologyTables tables;
+    tables.version = 205;
+    EtymologyEntry e;
+    e.headword = "dog";
+    e.rootLang = "OE";
+    e.rootForm = "docga";
+    tables.entries = {e};
+    tables.families = {RootFamily{RootNode{"OE", "docga", "犬"}, {}}};
+    std::string error;
+    ASSERT_TRUE(WriteEtymologyFile(tables, root_ / "program/resource/Etymology_enc.dat", error)) << error;
+    PublishResult result;
+    ASSERT_TRUE(PublishSite(root_ / "program", root_ / "site", 801, result, error)) << error;
+    EXPECT_NE(std::find(result.paths.begin(), result.paths.end(), "/Programs/Etymology_enc.dat"), result.paths.end());
+    EXPECT_EQ(ReadFileBytes(root_ / "site/Programs/Etymology_enc.dat"),
+              ReadFileBytes(root_ / "program/resource/Etymology_enc.dat"));
+    const std::vector<std::string> lines = ReadTextLines(root_ / "site/Programs/FileInfo_SITE.dat");
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+              (std::vector<std::string>{"ENG_Quote_enc", "203", "Etymology_enc", "205"}));
+    // The trainer still reads the catalogue (it skips the etymology pair).
+    SiteCatalogue site;
+    ReadSiteCatalogue(root_ / "site/Programs/FileInfo_SITE.dat", site);
+    EXPECT_EQ(site.QuoteVersion, 203);
+
+    // A damaged file is not published.
+    putDisguised("Etymology_enc.dat", "\xEF\xBB\xBF" "205\r\n1\r\n");
+    EXPECT_FALSE(PublishSite(root_ / "program", root_ / "site", 801, result, error));
+    EXPECT_NE(error.find("Etymology_enc.dat"), std::string::npos) << error;
 }
 
 // The committed bundled site is what publish-site makes of the shipped data.
