@@ -243,7 +243,9 @@ LearningFileLoad LoadLearningFile(const CurrentFile& current, WordTable& table, 
         if (!ctx.readUserWordFile || !ctx.readUserWordFile(paths, current.Slot, table, index)) return result;
         entry.TangoTotal = table.TangoTotal;
         entry.DBTangoTotal = table.DBTangoTotal;
-        result.userFileChanged = UserFileChanged(paths, current.Slot, LearningFilePath(paths, current.Slot));
+        const fs::path sheet = LearningFilePath(paths, current.Slot);
+        result.userFileChanged = ctx.lookOnly ? UserFileChangedLookOnly(paths, current.Slot, sheet)
+                                              : UserFileChanged(paths, current.Slot, sheet);
     } else {
         const fs::path file = LearningFilePath(paths, current.Slot);
         result = ParseLearningText(ReadDisguisedFile(file), current.Code, entry.TangoTotal, table, file.filename());
@@ -265,7 +267,7 @@ LearningFileLoad LoadLearningFile(const CurrentFile& current, WordTable& table, 
 
     RecordContext records{&paths, current.Code, ctx.settings, ctx.settingsContext, ctx.dialogs, ctx.random};
     ReadRecords(records, table, result.userFileChanged ? &index : nullptr);
-    if (result.userFileChanged) SaveModifiedDates(paths);
+    if (result.userFileChanged && !ctx.lookOnly) SaveModifiedDates(paths);
     return result;
 }
 
