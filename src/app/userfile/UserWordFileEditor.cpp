@@ -46,10 +46,16 @@ SheetToEdit UserWordFileEditor::prepare(int n) {
     busy.setMinimumDuration(0);
     busy.setAutoClose(false);
     busy.setAutoReset(false);
-    busy.show();
-
     QEventLoop loop;
     bool finished = false;
+    // Escape or the window manager's close would hide the note while the sheet is still being made.
+    const auto keepShown = [&busy, &finished] {
+        if (!finished) busy.show();
+    };
+    QObject::connect(&busy, &QDialog::rejected, &busy, keepShown);
+    QObject::connect(&busy, &QProgressDialog::canceled, &busy, keepShown);  // after its own hiding cancel()
+    busy.show();
+
     SheetToEdit sheet;
     std::thread worker([&] {
         sheet = PrepareUserWordFileForEditing(paths_, n, *program_);
@@ -61,7 +67,6 @@ SheetToEdit UserWordFileEditor::prepare(int n) {
             },
             Qt::QueuedConnection);
     });
-    // Escape or the window manager may still hide the note: only the worker ends the wait.
     while (!finished) loop.exec();
     worker.join();
     return sheet;

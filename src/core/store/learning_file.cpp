@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/platform/dialogs.h"
+#include "core/platform/random.h"
 #include "core/store/folders.h"
 #include "core/store/records.h"
 #include "core/store/text_codec.h"
@@ -266,6 +267,14 @@ LearningFileLoad LoadLearningFile(const CurrentFile& current, WordTable& table, 
     }
 
     RecordContext records{&paths, current.Code, ctx.settings, ctx.settingsContext, ctx.dialogs, ctx.random};
+    std::error_code ec;
+    if (ctx.lookOnly && !fs::exists(RecordFilePath(paths, current.Code), ec)) {
+        // Never studied: every word is new, and looking writes no record file.
+        SeededRandom fallback(0);
+        Random& random = ctx.random ? *ctx.random : fallback;
+        for (int n = 1; n <= std::min(table.TangoTotal, kWordTableCapacity); ++n) ResetWordRecord(table[n], false, random);
+        return result;
+    }
     ReadRecords(records, table, result.userFileChanged ? &index : nullptr);
     if (result.userFileChanged && !ctx.lookOnly) SaveModifiedDates(paths);
     return result;

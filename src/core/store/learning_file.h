@@ -88,7 +88,8 @@ struct LearningFileContext {
     Random* random = nullptr;
     UserWordFileReader readUserWordFile;  // empty: user files load nothing
     // Only looking (the file manager's statistics): a user sheet edited since
-    // the last run is matched by headword, but its new date is not stored.
+    // the last run is matched by headword, but its new date is not stored; a
+    // file never studied shows new words without a record file being written.
     bool lookOnly = false;
 };
 

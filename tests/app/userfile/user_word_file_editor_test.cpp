@@ -3,6 +3,7 @@
 #include "app/userfile/UserWordFileEditor.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QProgressDialog>
 #include <QTimer>
 
@@ -119,6 +120,11 @@ TEST(UserWordFileEditorTest, MakingASheetKeepsTheWindowsAlive) {
             EXPECT_EQ(note->labelText(),
                       QStringLiteral("LibreOffice Calc で User_3.xls を作成しています。しばらくお待ちください。"));
             EXPECT_EQ(note->windowModality(), Qt::ApplicationModal);
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(note, &escape);
+            EXPECT_TRUE(note->isVisible());  // stays up until the sheet is made
+            note->close();
+            EXPECT_TRUE(note->isVisible());
         }
         EXPECT_FALSE(editor.edit(3));  // already being made
         EXPECT_EQ(opened, 0);

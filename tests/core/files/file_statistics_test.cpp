@@ -195,15 +195,18 @@ TEST(StatisticsOfAUserFile, ReadTheSheetAndMatchRecordsByHeadword) {
         const char* sheetFixture;
         bool newerSheet;        // the sheet's last-write time moves on
         bool noStoredDates;     // FileModifiedDate.dat is missing
+        bool neverStudied;      // no record file
         int wordTotal;
         LevelCounts levels;
     } rows[] = {
-        {"the sheet as studied", "edit_before.xls", false, false, 4, {1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1}},
+        {"the sheet as studied", "edit_before.xls", false, false, false, 4, {1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1}},
         // date, kiwi (new), cherry, apple: banana's level 12 left with its word.
-        {"reordered, banana removed, kiwi added", "edit_after.xls", true, false, 4,
+        {"reordered, banana removed, kiwi added", "edit_after.xls", true, false, false, 4,
          {2, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
         // Without stored dates the sheet counts as unchanged: records by position.
-        {"no stored dates", "edit_before.xls", false, true, 4, {1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1}},
+        {"no stored dates", "edit_before.xls", false, true, false, 4, {1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1}},
+        // Made with "編集" but never studied: all words new, no record file made.
+        {"never studied", "edit_after.xls", false, false, true, 4, {4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -212,6 +215,8 @@ TEST(StatisticsOfAUserFile, ReadTheSheetAndMatchRecordsByHeadword) {
             fs::last_write_time(sheet, fs::last_write_time(sheet) + std::chrono::hours(2));
         } else if (row.noStoredDates) {
             fs::remove(paths.DataPath(kModifiedDatesFile));
+        } else if (row.neverStudied) {
+            fs::remove(RecordFilePath(paths, "U1"));
         } else {
             SaveModifiedDates(paths);  // the sheet as studied: its date is the stored one
         }
