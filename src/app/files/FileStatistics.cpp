@@ -5,6 +5,7 @@
 #include "app/files/FilesWindows.h"
 #include "core/files/file_statistics.h"
 #include "app/progress/StatusForm.h"
+#include "core/userfile/user_word_file.h"
 #include "core/util/text_file.h"
 
 namespace veltara::app {
@@ -17,7 +18,9 @@ void ConnectFileStatistics(FilesWindows& files, AppServices& services, const Sto
         const Date today = services.clock->now().date;
         std::unique_ptr<StatisticsFile> file;
         try {
-            file = OpenStatisticsFile(paths, *catalogue, slot, today, *services.random, services.dialogs);
+            // The sheet as it stands; a missing one is neither made nor converted from here.
+            file = OpenStatisticsFile(paths, *catalogue, slot, today, *services.random, services.dialogs,
+                                      MakeUserWordFileReader({nullptr, services.dialogs, services.random}));
         } catch (const DataFileError& e) {
             std::cerr << "Veltara: " << e.what() << "\n";
             services.dialogs->error("学習ファイルを読み込めませんでした。");

@@ -11,6 +11,7 @@
 
 #include "core/store/folders.h"
 #include "core/userfile/spreadsheet_program.h"
+#include "core/userfile/user_word_file.h"
 
 namespace veltara {
 class Dialogs;
@@ -25,10 +26,17 @@ public:
                        std::function<bool(const QUrl&)> openUrl = {});
 
     bool spreadsheetInstalled() const;
-    // "編集" of user file n (1..18): true when the sheet was opened.
+    // "編集" of user file n (1..18): true when the sheet was opened. Making a
+    // missing sheet runs off the window thread behind a busy note; a second
+    // "編集" while one is being made does nothing.
     bool edit(int n);
+    // The busy note's text while User_<n>.xls is being made.
+    static QString busyText(int n);
 
 private:
+    SheetToEdit prepare(int n);
+
+    bool busy_ = false;
     Dialogs& dialogs_;
     StorePaths paths_;
     std::shared_ptr<SpreadsheetProgram> program_;

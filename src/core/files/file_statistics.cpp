@@ -14,7 +14,8 @@ namespace veltara {
 namespace fs = std::filesystem;
 
 std::unique_ptr<StatisticsFile> OpenStatisticsFile(const StorePaths& paths, const Catalogue& catalogue, int slot,
-                                                   const Date& today, Random& random, Dialogs* dialogs) {
+                                                   const Date& today, Random& random, Dialogs* dialogs,
+                                                   UserWordFileReader readUserWordFile) {
     auto file = std::make_unique<StatisticsFile>();
     file->current = CurrentFile{catalogue.Slot(slot).Code, slot};
     Catalogue scratch = catalogue;  // the loader learns sizes and versions into it
@@ -51,7 +52,8 @@ std::unique_ptr<StatisticsFile> OpenStatisticsFile(const StorePaths& paths, cons
     lc.settingsContext = &sc;
     lc.dialogs = dialogs;
     lc.random = &random;
-    // No user-file reader: reading a user sheet may record its new date.
+    lc.readUserWordFile = std::move(readUserWordFile);
+    lc.lookOnly = true;
     LoadLearningFile(file->current, file->table, lc);
     if (file->damaged) {
         for (int n = 1; n <= std::min(file->table.TangoTotal, kWordTableCapacity); ++n) {

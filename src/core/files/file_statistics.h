@@ -15,6 +15,7 @@
 #include "core/progress/statistics.h"
 #include "core/store/catalogue.h"
 #include "core/store/folders.h"
+#include "core/store/learning_file.h"
 #include "core/store/settings.h"
 #include "core/store/tango.h"
 #include "core/util/date_time.h"
@@ -36,10 +37,14 @@ struct StatisticsFile {
 
 // Opens slot's file (catalogue is only read; the loader's size and version
 // updates go to a copy). dialogs shows the loader's rejected-line note;
-// random draws what a new or damaged file would draw. Throws DataFileError
-// like studying when the learning file is missing or damaged.
+// random draws what a new or damaged file would draw. readUserWordFile reads
+// a user slot's sheet (one that neither creates nor converts sheets; empty: a
+// user file shows no words); a sheet edited since the last run is matched by
+// headword without its new date being stored. Throws DataFileError like
+// studying when the learning file is missing or damaged.
 std::unique_ptr<StatisticsFile> OpenStatisticsFile(const StorePaths& paths, const Catalogue& catalogue, int slot,
-                                                   const Date& today, Random& random, Dialogs* dialogs);
+                                                   const Date& today, Random& random, Dialogs* dialogs,
+                                                   UserWordFileReader readUserWordFile = {});
 
 // The status window's snapshot before any question of a run: the full norm
 // remaining, nothing answered, the level counts of the records.

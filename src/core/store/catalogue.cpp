@@ -445,7 +445,13 @@ void SaveModifiedDates(const StorePaths& paths) {
 bool UserFileChanged(const StorePaths& paths, int slot, const fs::path& file) {
     const fs::path stored = paths.DataPath(kModifiedDatesFile);
     if (!fs::exists(stored)) SaveModifiedDates(paths);
+    return UserFileChangedLookOnly(paths, slot, file);
+}
+
+bool UserFileChangedLookOnly(const StorePaths& paths, int slot, const fs::path& file) {
+    const fs::path stored = paths.DataPath(kModifiedDatesFile);
     if (!fs::exists(file)) return true;
+    if (!fs::exists(stored)) return false;
     auto lines = ReadTextLines(stored);
     if (lines.size() == 36) {
         // A release with fewer user files wrote 36 lines: 31 maker files and

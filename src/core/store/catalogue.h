@@ -162,5 +162,8 @@ void SaveModifiedDates(const StorePaths& paths);
 // True when file's last-write time differs from the one stored for slot (or
 // the file is missing). Writes FileModifiedDate.dat first when it is missing.
 bool UserFileChanged(const StorePaths& paths, int slot, const std::filesystem::path& file);
+// The same answer without writing anything: with no FileModifiedDate.dat yet
+// only a missing file counts as changed, as it would once the dates were written.
+bool UserFileChangedLookOnly(const StorePaths& paths, int slot, const std::filesystem::path& file);
 
 }  // namespace veltara

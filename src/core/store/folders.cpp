@@ -8,9 +8,10 @@
 namespace veltara {
 namespace fs = std::filesystem;
 
+// Shown when neither the program folder nor the per-user overlay can be written.
 const char* const kProgramFolderAccessError =
-    "学習記録ファイルへのアクセス時にエラーが発生しました。\r\n\r\n「制限付きアカウント」で Windows "
-    "にログインされていませんか？\r\n\r\n弊社 HP の FAQ に対処法が記載されていますので、ご確認ください。";
+    "学習記録ファイルへのアクセス時にエラーが発生しました。\r\n\r\n書き込み権限のないアカウントでログインされていませんか？"
+    "\r\n\r\n弊社 HP の FAQ に対処法が記載されていますので、ご確認ください。";
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/platform/dialogs.h"
+#include "core/platform/random.h"
 #include "core/store/folders.h"
 #include "core/store/records.h"
 #include "core/store/text_codec.h"
@@ -243,7 +244,9 @@ LearningFileLoad LoadLearningFile(const CurrentFile& current, WordTable& table, 
         if (!ctx.readUserWordFile || !ctx.readUserWordFile(paths, current.Slot, table, index)) return result;
         entry.TangoTotal = table.TangoTotal;
         entry.DBTangoTotal = table.DBTangoTotal;
-        result.userFileChanged = UserFileChanged(paths, current.Slot, LearningFilePath(paths, current.Slot));
+        const fs::path sheet = LearningFilePath(paths, current.Slot);
+        result.userFileChanged = ctx.lookOnly ? UserFileChangedLookOnly(paths, current.Slot, sheet)
+                                              : UserFileChanged(paths, current.Slot, sheet);
     } else {
         const fs::path file = LearningFilePath(paths, current.Slot);
         result = ParseLearningText(ReadDisguisedFile(file), current.Code, entry.TangoTotal, table, file.filename());
@@ -264,8 +267,16 @@ LearningFileLoad LoadLearningFile(const CurrentFile& current, WordTable& table, 
     }
 
     RecordContext records{&paths, current.Code, ctx.settings, ctx.settingsContext, ctx.dialogs, ctx.random};
+    std::error_code ec;
+    if (ctx.lookOnly && !fs::exists(RecordFilePath(paths, current.Code), ec)) {
+        // Never studied: every word is new, and looking writes no record file.
+        SeededRandom fallback(0);
+        Random& random = ctx.random ? *ctx.random : fallback;
+        for (int n = 1; n <= std::min(table.TangoTotal, kWordTableCapacity); ++n) ResetWordRecord(table[n], false, random);
+        return result;
+    }
     ReadRecords(records, table, result.userFileChanged ? &index : nullptr);
-    if (result.userFileChanged) SaveModifiedDates(paths);
+    if (result.userFileChanged && !ctx.lookOnly) SaveModifiedDates(paths);
     return result;
 }
 

@@ -87,6 +87,10 @@ struct LearningFileContext {
     Dialogs* dialogs = nullptr;
     Random* random = nullptr;
     UserWordFileReader readUserWordFile;  // empty: user files load nothing
+    // Only looking (the file manager's statistics): a user sheet edited since
+    // the last run is matched by headword, but its new date is not stored; a
+    // file never studied shows new words without a record file being written.
+    bool lookOnly = false;
 };
 
 // Loads the current file into the (cleared) table and reads its records.

@@ -126,6 +126,10 @@ SheetToEdit PrepareUserWordFileForEditing(const StorePaths& paths, int n, Spread
     result.file = UserWordFilePath(paths, n);
     std::error_code ec;
     if (fs::exists(result.file, ec)) {
+        // A sheet copied from a CD or a read-only share: the learner is about to edit it.
+        const fs::perms perms = fs::status(result.file, ec).permissions();
+        if (!ec && (perms & fs::perms::owner_write) == fs::perms::none)
+            fs::permissions(result.file, fs::perms::owner_write, fs::perm_options::add, ec);
         result.ok = true;
         return result;
     }

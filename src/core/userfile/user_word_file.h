@@ -72,7 +72,8 @@ struct ConvertedSheet {
 ConvertedSheet ConvertOtherUserSheet(const StorePaths& paths, int n, SpreadsheetProgram& program);
 
 // "編集" of the file manager: the sheet to open for user file n, converted
-// from another format or created with the sample rows when missing. ok false
+// from another format or created with the sample rows when missing, made
+// writable for its owner when it was read-only. ok false
 // with message (shown to the learner) when there is none and none can be made.
 struct SheetToEdit {
     bool ok = false;

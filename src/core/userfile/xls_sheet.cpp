@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -125,7 +126,8 @@ static SheetReadResult ReadFirstWorksheetInProcess(const fs::path& file, const s
 namespace {
 
 // The child's side of the pipe: 'R' and seven cells, each a 32-bit length and
-// its bytes; at the end 'E', ok, the row count and the error text.
+// its bytes; at the end 'E', ok, the row count and the error text. Both sides
+// move the bytes in large blocks: a sheet of 65 536 rows is a million cells.
 bool WriteAll(int fd, const void* data, size_t size) {
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
@@ -138,10 +140,28 @@ bool WriteAll(int fd, const void* data, size_t size) {
     return true;
 }
 
-bool WriteText(int fd, const std::string& text) {
-    const uint32_t len = static_cast<uint32_t>(text.size());
-    return WriteAll(fd, &len, sizeof len) && WriteAll(fd, text.data(), text.size());
-}
+class PipeWriter {
+public:
+    explicit PipeWriter(int fd) : fd_(fd) {}
+    bool put(const void* data, size_t size) {
+        buffer_.append(static_cast<const char*>(data), size);
+        return buffer_.size() < kBlock || flush();
+    }
+    bool putText(const std::string& text) {
+        const uint32_t len = static_cast<uint32_t>(text.size());
+        return put(&len, sizeof len) && put(text.data(), text.size());
+    }
+    bool flush() {
+        const bool ok = WriteAll(fd_, buffer_.data(), buffer_.size());
+        buffer_.clear();
+        return ok;
+    }
+
+private:
+    static constexpr size_t kBlock = 64 * 1024;
+    int fd_;
+    std::string buffer_;
+};
 
 class PipeReader {
 public:
@@ -149,18 +169,12 @@ public:
     bool read(void* data, size_t size) {
         char* p = static_cast<char*>(data);
         while (size > 0) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
-            if (left.count() <= 0) return false;
-            pollfd pfd{fd_, POLLIN, 0};
-            const int r = ::poll(&pfd, 1, static_cast<int>(left.count()));
-            if (r < 0 && errno == EINTR) continue;
-            if (r <= 0) return false;
-            const ssize_t n = ::read(fd_, p, size);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
+            if (next_ == end_ && !fill()) return false;
+            const size_t n = std::min(size, static_cast<size_t>(end_ - next_));
+            std::memcpy(p, buffer_ + next_, n);
+            next_ += n;
             p += n;
-            size -= static_cast<size_t>(n);
+            size -= n;
         }
         return true;
     }
@@ -172,8 +186,28 @@ public:
     }
 
 private:
+    bool fill() {
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            pollfd pfd{fd_, POLLIN, 0};
+            const int r = ::poll(&pfd, 1, static_cast<int>(left.count()));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) return false;
+            const ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            next_ = 0;
+            end_ = static_cast<size_t>(n);
+            return true;
+        }
+    }
+
     int fd_;
     std::chrono::steady_clock::time_point deadline_;
+    char buffer_[64 * 1024];
+    size_t next_ = 0, end_ = 0;
 };
 
 constexpr auto kSheetTimeLimit = std::chrono::seconds(60);
@@ -198,16 +232,16 @@ SheetReadResult ReadFirstWorksheet(const fs::path& file, const std::function<boo
     }
     if (pid == 0) {
         ::close(fds[0]);
-        const int out = fds[1];
-        const SheetReadResult r = ReadFirstWorksheetInProcess(file, [out](const SheetRow& row) {
-            if (!WriteAll(out, "R", 1)) return false;
+        PipeWriter out(fds[1]);
+        const SheetReadResult r = ReadFirstWorksheetInProcess(file, [&out](const SheetRow& row) {
+            if (!out.put("R", 1)) return false;
             for (const auto& cell : row)
-                if (!WriteText(out, cell)) return false;
+                if (!out.putText(cell)) return false;
             return true;
         });
         const char ok = r.ok ? 1 : 0;
         const uint32_t rows = r.rows;
-        WriteAll(out, "E", 1) && WriteAll(out, &ok, 1) && WriteAll(out, &rows, sizeof rows) && WriteText(out, r.error);
+        out.put("E", 1) && out.put(&ok, 1) && out.put(&rows, sizeof rows) && out.putText(r.error) && out.flush();
         ::_exit(0);
     }
     ::close(fds[1]);

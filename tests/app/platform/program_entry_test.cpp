@@ -84,6 +84,10 @@ TEST(ProgramEntry, UnwritableProgramFolderAndOverlayEndWithTheAccessMessage) {
     EXPECT_FALSE(PrepareStart(blocker + "/program/", (blocker + "/overlay").toStdString(), guard, dialogs));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0], std::string("error:") + kProgramFolderAccessError);
+    // A Linux account, not a Windows "restricted account".
+    EXPECT_STREQ(kProgramFolderAccessError,
+                 "学習記録ファイルへのアクセス時にエラーが発生しました。\r\n\r\n書き込み権限のないアカウントでログインされていませんか？"
+                 "\r\n\r\n弊社 HP の FAQ に対処法が記載されていますので、ご確認ください。");
 }
 
 class Throwing : public QObject {

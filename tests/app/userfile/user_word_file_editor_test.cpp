@@ -2,7 +2,14 @@
 // desktop's program for .xls; without LibreOffice Calc the learner is told.
 #include "app/userfile/UserWordFileEditor.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QProgressDialog>
+#include <QTimer>
+
+#include <atomic>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -71,6 +78,67 @@ TEST(UserWordFileEditorTest, EditCreatesWhenMissingAndOpensTheSheet) {
     EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"ユーザーファイルの作成にはLibreOffice Calcのインストールが必要です"}));
     EXPECT_EQ(opened.size(), 3u);
     EXPECT_FALSE(fs::exists(tmp / "data" / "word_user" / "User_5.xls"));
+}
+
+// Holds the conversion until the test lets it go.
+class HeldProgram final : public SpreadsheetProgram {
+public:
+    std::promise<void> release;
+    std::atomic<int> started{0};
+    bool present() const override { return true; }
+    ConversionResult convertToXls(const fs::path&, SheetInput, const fs::path& output) override {
+        ++started;
+        release.get_future().wait();
+        fs::copy_file(fs::path(VELTARA_TEST_DATA_DIR) / "userfile" / "sample.xls", output);
+        return {true, {}};
+    }
+};
+
+// Making the sheet runs LibreOffice for seconds: the window thread keeps
+// running events meanwhile, a busy note is up, and a second "編集" waits its turn.
+TEST(UserWordFileEditorTest, MakingASheetKeepsTheWindowsAlive) {
+    testing::TestApplication();
+    TempFolder tmp;
+    const StorePaths paths{ProgramFolder(tmp / "prog"), tmp / "data"};
+    RecordingDialogs dialogs;
+    auto program = std::make_shared<HeldProgram>();
+    int opened = 0;
+    UserWordFileEditor editor(dialogs, paths, program, [&](const QUrl&) {
+        ++opened;
+        return true;
+    });
+    bool checkedWhileBusy = false;
+    // Runs inside edit(), from the event loop, only if the window thread is
+    // free while the conversion is held (it cannot end before the release).
+    QTimer::singleShot(0, [&] {
+        QProgressDialog* note = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("UserWordFileBusy") && w->isVisible())
+                note = qobject_cast<QProgressDialog*>(w);
+        EXPECT_NE(note, nullptr);
+        if (note) {
+            EXPECT_EQ(note->labelText(),
+                      QStringLiteral("LibreOffice Calc で User_3.xls を作成しています。しばらくお待ちください。"));
+            EXPECT_EQ(note->windowModality(), Qt::ApplicationModal);
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(note, &escape);
+            EXPECT_TRUE(note->isVisible());  // stays up until the sheet is made
+            note->close();
+            EXPECT_TRUE(note->isVisible());
+        }
+        EXPECT_FALSE(editor.edit(3));  // already being made
+        EXPECT_EQ(opened, 0);
+        checkedWhileBusy = true;
+        program->release.set_value();
+    });
+    EXPECT_TRUE(editor.edit(3));
+    EXPECT_TRUE(checkedWhileBusy);
+    EXPECT_EQ(program->started, 1);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(fs::exists(tmp / "data" / "word_user" / "User_3.xls"));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == QStringLiteral("UserWordFileBusy") && w->isVisible());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/store/learning_file.h"
 #include "core/store/records.h"
 #include "core/store/text_codec.h"
+#include "core/userfile/user_word_file.h"
 #include "core/util/text_file.h"
 
 namespace veltara {
@@ -147,6 +148,98 @@ TEST_F(StatisticsFileTest, NewAndDamagedSettingsStayInMemory) {
         EXPECT_EQ(s.levels[0], row.newWords) << row.what;
         EXPECT_TRUE(dialogs.shown.empty()) << row.what;
         EXPECT_EQ(DataFiles(), before) << row.what;
+    }
+}
+
+// A user file's statistics read its sheet: the levels of its words, and
+// after the learner edited the sheet the records follow their headwords -
+// all without writing anything (the sheet's new date stays unrecorded, so
+// studying the file later still sees the change).
+TEST(StatisticsOfAUserFile, ReadTheSheetAndMatchRecordsByHeadword) {
+    TempFolder tmp;
+    const StorePaths paths{ProgramFolder(tmp / "program"), tmp / "data"};
+    fs::create_directories(tmp / "program");
+    const fs::path fixtures = fs::path(VELTARA_TEST_DATA_DIR) / "userfile";
+    const fs::path sheet = paths.DataPath("word_user/User_1.xls");
+    const int slot = 32;
+    const Date today{2026, 12, 16};
+    SeededRandom random(5);
+    Catalogue catalogue;
+    catalogue.Slot(slot).Code = "U1";
+    catalogue.ReleaseNumber = 801;
+    const UserWordFileReader reader = MakeUserWordFileReader({nullptr, nullptr, &random});
+
+    // Studied once: apple 3, banana 12, cherry left out (99), date new.
+    fs::create_directories(sheet.parent_path());
+    fs::copy_file(fixtures / "edit_before.xls", sheet);
+    SettingsContext sc;
+    sc.code = "U1";
+    sc.releaseNumber = catalogue.ReleaseNumber;
+    sc.today = today;
+    sc.random = &random;
+    TUD tud;
+    DefaultSettings(tud, sc, true);
+    Catalogue scratch = catalogue;
+    WordTable table;
+    LearningFileContext lc{&paths, &scratch, &tud, &sc, nullptr, &random, reader};
+    LoadLearningFile(CurrentFile{"U1", slot}, table, lc);
+    ASSERT_EQ(table.TangoTotal, 4);
+    table[1].Level = 3;
+    table[2].Level = 12;
+    table[3].Level = 99;
+    SaveSettings(paths.Data, tud, sc);
+    SaveRecords(RecordContext{&paths, "U1", &tud, &sc, nullptr, &random}, table);
+
+    struct Row {
+        const char* what;
+        const char* sheetFixture;
+        bool newerSheet;        // the sheet's last-write time moves on
+        bool noStoredDates;     // FileModifiedDate.dat is missing
+        bool neverStudied;      // no record file
+        int wordTotal;
+        LevelCounts levels;
+    } rows[] = {
+        {"the sheet as studied", "edit_before.xls", false, false, false, 4, {1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1}},
+        // date, kiwi (new), cherry, apple: banana's level 12 left with its word.
+        {"reordered, banana removed, kiwi added", "edit_after.xls", true, false, false, 4,
+         {2, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
+        // Without stored dates the sheet counts as unchanged: records by position.
+        {"no stored dates", "edit_before.xls", false, true, false, 4, {1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1}},
+        // Made with "編集" but never studied: all words new, no record file made.
+        {"never studied", "edit_after.xls", false, false, true, 4, {4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::copy_file(fixtures / row.sheetFixture, sheet, fs::copy_options::overwrite_existing);
+        if (row.newerSheet) {
+            fs::last_write_time(sheet, fs::last_write_time(sheet) + std::chrono::hours(2));
+        } else if (row.noStoredDates) {
+            fs::remove(paths.DataPath(kModifiedDatesFile));
+        } else if (row.neverStudied) {
+            fs::remove(RecordFilePath(paths, "U1"));
+        } else {
+            SaveModifiedDates(paths);  // the sheet as studied: its date is the stored one
+        }
+        std::map<std::string, std::string> before;
+        for (const auto& e : fs::recursive_directory_iterator(paths.Data))
+            if (e.is_regular_file()) before[e.path().string()] = Bytes(e.path());
+
+        testing::RecordingDialogs dialogs;
+        const auto file = OpenStatisticsFile(paths, catalogue, slot, today, random, &dialogs, reader);
+        ASSERT_TRUE(file);
+        const StatisticsInput s = StatisticsFileSnapshot(*file);
+        EXPECT_EQ(s.wordTotal, row.wordTotal);
+        EXPECT_EQ(s.levels, row.levels);
+        EXPECT_EQ(s.studyRuns, tud.StudyRuns);
+        EXPECT_TRUE(dialogs.shown.empty());
+
+        std::map<std::string, std::string> after;
+        for (const auto& e : fs::recursive_directory_iterator(paths.Data))
+            if (e.is_regular_file()) after[e.path().string()] = Bytes(e.path());
+        EXPECT_EQ(after, before);
+        if (row.newerSheet) {
+            EXPECT_TRUE(UserFileChanged(paths, slot, sheet));
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // creation and conversion through the spreadsheet program, and damaged files.
 #include "core/userfile/user_word_file.h"
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -113,6 +114,18 @@ TEST_F(UserWordFileTest, RowRulesOverSheetsMadeByLibreOffice) {
          "row rules"},
         {"gap76.xls", {{"one", {"1"}}, {"two", {"2"}}, {"three", {"3"}}}, "76 empty rows: both blocks"},
         {"gap77.xls", {{"one", {"1"}}, {"two", {"2"}}}, "77 empty rows end the sheet"},
+        {"sample.xls",
+         {{"capybara", {"カピバラ"}},
+          {"catfish", {"ナマズ"}},
+          {"cassowary", {"カソワリ", "火食い鳥"}},
+          {"wombat", {"ウォンバット"}},
+          {"dormouse", {"ヤマネ"}},
+          {"pika", {"ナキウサギ"}},
+          {"cockatiel", {"オカメインコ"}},
+          {"gratitude", {"感謝"}},
+          {"gentle", {"優しい", "穏やかな", "上品な"}},
+          {"sincerity", {"誠実", "正直"}}},
+         "a new file's ten sample words; the note rows below them have no meaning"},
         {"cells.xls",
          {{"seven", {"7", "2.5"}},  // numbers read as their text
           // "sum" has formulas in B and C: libfreexl does not read formula
@@ -240,7 +253,7 @@ TEST_F(UserWordFileTest, MissingSheetWithoutTheProgramLoadsNothingSilently) {
 }
 
 TEST_F(UserWordFileTest, MissingSheetIsCreatedFromTheSampleRows) {
-    program_->result = Fixture("gap76.xls");
+    program_->result = Fixture("sample.xls");
     ASSERT_TRUE(read(34));
     ASSERT_EQ(program_->calls.size(), 1u);
     EXPECT_EQ(program_->calls[0].kind, SheetInput::TabSeparated);
@@ -252,7 +265,16 @@ TEST_F(UserWordFileTest, MissingSheetIsCreatedFromTheSampleRows) {
     for (const auto& e : fs::directory_iterator(paths_.DataPath("word_user"))) left.push_back(e.path().filename());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"Title.dat", "User_3.xls"}));
-    EXPECT_EQ(table_.TangoTotal, 3);
+    // Studying it starts with the ten sample words, all new.
+    ASSERT_EQ(table_.TangoTotal, 10);
+    EXPECT_EQ(table_.DBTangoTotal, 10);
+    EXPECT_EQ(table_[1].Word, "capybara");
+    EXPECT_EQ(table_[10].Word, "sincerity");
+    for (int n = 1; n <= 10; ++n) {
+        EXPECT_EQ(table_[n].Stage, 1) << n;
+        EXPECT_EQ(table_[n].Level, 0) << n;
+        EXPECT_EQ(table_[n].AskedCount, 0) << n;
+    }
 }
 
 TEST_F(UserWordFileTest, FailedCreationIsReported) {
@@ -333,6 +355,17 @@ TEST_F(UserWordFileTest, EditingMakesTheSheetFirstWhenItIsMissing) {
     }
 }
 
+TEST_F(UserWordFileTest, EditingAReadOnlySheetMakesItWritable) {
+    const fs::path sheet = UserWordFilePath(paths_, 2);
+    WriteBytes(sheet, "sheet");
+    fs::permissions(sheet, fs::perms::owner_read | fs::perms::group_read, fs::perm_options::replace);
+    const SheetToEdit r = PrepareUserWordFileForEditing(paths_, 2, *program_);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(fs::status(sheet).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Bytes(sheet), "sheet");
+    EXPECT_TRUE(program_->calls.empty());
+}
+
 // Damaged and foreign files give a message naming the file and load nothing.
 TEST_F(UserWordFileTest, DamagedSheetsGiveAMessageAndLoadNothing) {
     const std::string good = Bytes(Fixture("rules.xls"));
@@ -357,6 +390,49 @@ TEST_F(UserWordFileTest, DamagedSheetsGiveAMessageAndLoadNothing) {
         ASSERT_EQ(dialogs_.shown.size(), 1u);
         EXPECT_EQ(dialogs_.shown[0].rfind("User_1.xls を読み込めませんでした。\n", 0), 0u) << dialogs_.shown[0];
         EXPECT_TRUE(program_->calls.empty());  // an existing sheet is never replaced
+    }
+}
+
+// rules.xls with its sheet's size record claiming rows rows: a hostile or
+// damaged file that declares more rows than it holds (or than the format allows).
+std::string WithDeclaredRows(uint32_t rows) {
+    std::string xls = Bytes(Fixture("rules.xls"));
+    const std::string dimensions("\x00\x02\x0e\x00", 4);  // record 0x0200, 14 bytes
+    const size_t at = xls.find(dimensions);
+    if (at == std::string::npos || xls.find(dimensions, at + 1) != std::string::npos) return {};
+    std::memcpy(&xls[at + 8], &rows, sizeof rows);  // after the record head and the first row
+    return xls;
+}
+
+TEST(XlsSheetTest, SheetsDeclaringHugeRowCounts) {
+    TempFolder tmp;
+    struct Case {
+        uint32_t rows;
+        bool readable;
+    };
+    // 70 000 rows: past the 65 536 a workbook of this format can hold.
+    const std::vector<Case> cases = {{70000, true}, {65536, true}, {0x7FFFFFFF, false}, {0xFFFFFFFF, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        const std::string xls = WithDeclaredRows(c.rows);
+        ASSERT_FALSE(xls.empty());
+        WriteBytes(tmp / "big.xls", xls);
+        std::vector<std::string> headwords;
+        int rowsSeen = 0;
+        const SheetReadResult r = ReadFirstWorksheet(tmp / "big.xls", [&](const SheetRow& row) {
+            ++rowsSeen;
+            if (!row[0].empty()) headwords.push_back(row[0]);
+            return true;
+        });
+        EXPECT_EQ(r.ok, c.readable) << r.error;
+        if (c.readable) {
+            EXPECT_EQ(r.rows, c.rows);
+            EXPECT_EQ(rowsSeen, static_cast<int>(c.rows));  // every declared row, the empty ones too
+            EXPECT_EQ(headwords, (std::vector<std::string>{"apple", "banana", "apple", "cherry", "cherry", "Dog", "egg",
+                                                           "fig", "grape"}));
+        } else {
+            EXPECT_FALSE(r.error.empty());
+        }
     }
 }
 

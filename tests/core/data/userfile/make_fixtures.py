@@ -39,6 +39,16 @@ TABLES = {
     "edit_after": [["date", "なつめやし"], ["kiwi", "キウイ"], ["cherry", "さくらんぼ"], ["apple", "りんご"]],
 }
 
+# A new file's sample rows and notes, as the program writes them for LibreOffice.
+SAMPLE = ("capybara\tカピバラ\r\ncatfish\tナマズ\r\ncassowary\tカソワリ\t火食い鳥\r\nwombat\tウォンバット\r\n"
+          "dormouse\tヤマネ\r\npika\tナキウサギ\r\ncockatiel\tオカメインコ\r\ngratitude\t感謝\r\n"
+          "gentle\t優しい\t穏やかな\t上品な\r\nsincerity\t誠実\t正直\r\n\r\n\r\n"
+          "※上記のサンプルの形式に倣ってファイルを作成してください\r\n※語義は６個まで有効です\r\n"
+          "※単語の追加、削除、行の変更は自由に何度でも可能です（削除した単語の学習記録は消滅します）\r\n"
+          "※重複した単語がある場合、最も若い行の単語だけが有効となります\r\n"
+          "※忘却曲線による出題で効率的な学習をするには、少なくとも１００個以上の単語を作成してください\r\n"
+          "※ファイル名は変更しないでください")
+
 # Formulas, merged cells and numbers in cells (flat OpenDocument, converted).
 FODS = """<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
@@ -77,19 +87,26 @@ def convert(source, out_dir, infilter=None):
 
 
 def main():
+    """python3 make_fixtures.py [name ...]: the named fixtures, or all of them."""
     if shutil.which("soffice") is None:
         sys.exit("soffice not found (install libreoffice-calc-nogui)")
+    texts = {name: "".join("\t".join(r) + "\r\n" for r in rows) for name, rows in TABLES.items()}
+    texts["sample"] = SAMPLE
+    wanted = set(sys.argv[1:]) or set(texts) | {"cells"}
     work = tempfile.mkdtemp(prefix="veltara-tables-")
     try:
-        for name, rows in TABLES.items():
+        for name, text in texts.items():
+            if name not in wanted:
+                continue
             src = os.path.join(work, name + ".tsv")
             with open(src, "w", encoding="utf-8", newline="") as f:
-                f.write("".join("\t".join(r) + "\r\n" for r in rows))
+                f.write(text)
             convert(src, HERE, "CSV:9,34,76,1,1/2/2/2/3/2/4/2/5/2/6/2/7/2/8/2")
-        src = os.path.join(work, "cells.fods")
-        with open(src, "w", encoding="utf-8") as f:
-            f.write(FODS)
-        convert(src, HERE)
+        if "cells" in wanted:
+            src = os.path.join(work, "cells.fods")
+            with open(src, "w", encoding="utf-8") as f:
+                f.write(FODS)
+            convert(src, HERE)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
