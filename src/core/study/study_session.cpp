@@ -3,6 +3,7 @@
 #include "core/study/study_session.h"
 
 #include "core/platform/dialogs.h"
+#include "core/speech/typing_sound_menu.h"
 #include "core/study/answer_matching.h"
 #include "core/study/study_loop.h"
 
@@ -113,5 +114,13 @@ GoalSimulationInput StudySession::simulationInput(int goalLevel, const Simulatio
 
 void StudySession::saveSettings() { impl_->run.saveSettingsNow(); }
 void StudySession::saveCurrent() { impl_->run.saveNow(); }
+
+void StudySession::setSkinName(const std::string& name) { impl_->run.tud.SkinName = name; }
+
+int StudySession::chooseTypingSound(int type) {
+    StudyLoop& s = *impl_;
+    return ChooseTypingSound(type, s.flags().opening, s.ctx.env.programDir, s.run.tud.TypingSoundType, s.ctx.dialogs,
+                             s.ctx.sound);
+}
 
 }  // namespace veltara

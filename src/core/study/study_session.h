@@ -104,6 +104,12 @@ public:
     void clearAskedAgain();
     // The preferences' reset: the open file's settings back to their defaults.
     void restoreDefaultSettings();
+    // The skin chosen in the menu, kept with the open file's settings.
+    void setSkinName(const std::string& name);
+    // A typing sound chosen in the menu: the message or "SKIN" (not while a
+    // file opens), the type stored in the open file's settings and the bank
+    // reloaded. Returns the type to check in the menu.
+    int chooseTypingSound(int type);
 
     // The tables of the open file, for the other windows (preferences,
     // words-by-level list, star map). wordTable() brings the stage-1
