@@ -21,6 +21,7 @@
 #include "core/store/file_codes.h"
 #include "core/store/text_codec.h"
 #include "core/study/study_session.h"
+#include "../tests/core/study/null_study_view.h"
 
 namespace {
 
@@ -46,48 +47,6 @@ public:
 class SilentSound final : public SoundOutput {
 public:
     void playSound(const std::string&) override {}
-};
-
-class BlankView final : public StudyView {
-public:
-    void setBanner(const std::string&) override {}
-    void setStatusLine(const std::string&) override {}
-    void setInputText(const std::string&) override {}
-    void setNormText(const std::string&, bool) override {}
-    void setStatusMarkVisible(bool) override {}
-    void setTitleScreenVisible(bool) override {}
-    void setWaitLabelVisible(bool) override {}
-    void setMenusVisible(bool) override {}
-    void setCoverVisible(bool) override {}
-    void setPanelEnabled(bool) override {}
-    void setActiveTab(PanelTab) override {}
-    void setTopRightDisplay(int) override {}
-    void applySkin(const std::string&) override {}
-    void setFileMenus(bool, bool, bool) override {}
-    void setSignal(const SignalView&) override {}
-    void setExclusionMark(const std::string&) override {}
-    void clearQuestion() override {}
-    void showQuestion(const QuestionView&) override {}
-    void showOptions(const OptionsView&) override {}
-    void setGauge(int, int) override {}
-    void flashGlimpse(const std::string&, int, int) override {}
-    void showResult(const ResultView&) override {}
-    void setTicker(const std::string&, int) override {}
-    void showLearningPanel(const LearningPanelModel&) override {}
-    void refreshActiveTab(PanelTab) override {}
-    void typingClick() override {}
-    void reinitSound() override {}
-    void speakWord(int) override {}
-    void speak(const std::string&) override {}
-    void selectVoice() override {}
-    void characterCue(CharacterCue) override {}
-    void openNotice(const VerdictLists&) override {}
-    NoWordsChoice openNoWords(NoWordsModel&) override { return NoWordsChoice::RandomQuestions; }
-    void openStatus() override {}
-    void openQuickResponse(const std::vector<int>&) override {}
-    bool openFileManager() override { return false; }
-    void openEtymology(int) override {}
-    void programEnded() override {}
 };
 
 void WriteFile(const fs::path& file, const std::string& bytes) {
@@ -127,7 +86,7 @@ void BM_StudySessionQuestion(benchmark::State& state) {
     SeededRandom random(5);
     SilentDialogs dialogs;
     SilentSound sound;
-    BlankView view;
+    testing::NullStudyView view;
     StudyEnvironment env;
     env.programDir = (root / "prog").string();
     env.dataDir = (root / "data").string();

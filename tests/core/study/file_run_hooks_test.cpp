@@ -52,14 +52,7 @@ protected:
     fs::path data() const { return tmp_.path() / "data"; }
 
     std::unique_ptr<StudySession> makeSession() {
-        StudyEnvironment env;
-        env.programDir = program().string();
-        env.dataDir = data().string();
-        env.clock = &clock_;
-        env.random = &random_;
-        env.dialogs = &dialogs_;
-        env.sound = &sound_;
-        env.view = &view_;
+        StudyEnvironment env = TestEnvironment(program(), data(), clock_, random_, dialogs_, sound_, view_);
         env.hooks = &hooks_;
         return std::make_unique<StudySession>(env);
     }

@@ -184,15 +184,7 @@ protected:
         transcript_.add("=== day " + std::to_string(now.date.year) + "/" + std::to_string(now.date.month) + "/" +
                         std::to_string(now.date.day) + " ending " + ending);
         clock_.now_ = now;
-        StudyEnvironment env;
-        env.programDir = program().string();
-        env.dataDir = data().string();
-        env.clock = &clock_;
-        env.random = &random_;
-        env.dialogs = &dialogs_;
-        env.sound = &sound_;
-        env.view = &view_;
-        StudySession s(env);
+        StudySession s(TestEnvironment(program(), data(), clock_, random_, dialogs_, sound_, view_));
         s.start();
         int asked = 0;
         for (int step = 0; step < 4000 && !s.flags().finished; ++step) {

@@ -13,7 +13,9 @@
 #include "core/store/file_codes.h"
 #include "core/store/text_codec.h"
 #include "core/study/study_session.h"
+#include "core/study/study_environment.h"
 #include "core/study/study_view.h"
+#include "null_study_view.h"
 
 namespace veltara::testing {
 
@@ -86,51 +88,6 @@ public:
     std::vector<std::string> played;
 };
 
-// A view that shows nothing: the base of the recording fakes, which override
-// what a test looks at. Only tests use it; the study window implements every
-// method itself.
-class NullStudyView : public StudyView {
-public:
-    void setBanner(const std::string&) override {}
-    void setStatusLine(const std::string&) override {}
-    void setInputText(const std::string&) override {}
-    void setNormText(const std::string&, bool) override {}
-    void setStatusMarkVisible(bool) override {}
-    void setTitleScreenVisible(bool) override {}
-    void setWaitLabelVisible(bool) override {}
-    void setMenusVisible(bool) override {}
-    void setCoverVisible(bool) override {}
-    void setPanelEnabled(bool) override {}
-    void setActiveTab(PanelTab) override {}
-    void setTopRightDisplay(int) override {}
-    void applySkin(const std::string&) override {}
-    void setFileMenus(bool, bool, bool) override {}
-    void setSignal(const SignalView&) override {}
-    void setExclusionMark(const std::string&) override {}
-    void clearQuestion() override {}
-    void showQuestion(const QuestionView&) override {}
-    void showOptions(const OptionsView&) override {}
-    void setGauge(int, int) override {}
-    void flashGlimpse(const std::string&, int, int) override {}
-    void showResult(const ResultView&) override {}
-    void setTicker(const std::string&, int) override {}
-    void showLearningPanel(const LearningPanelModel&) override {}
-    void refreshActiveTab(PanelTab) override {}
-    void typingClick() override {}
-    void reinitSound() override {}
-    void speakWord(int) override {}
-    void speak(const std::string&) override {}
-    void selectVoice() override {}
-    void characterCue(CharacterCue) override {}
-    void openNotice(const VerdictLists&) override {}
-    NoWordsChoice openNoWords(NoWordsModel&) override { return NoWordsChoice::End; }
-    void openStatus() override {}
-    void openQuickResponse(const std::vector<int>&) override {}
-    bool openFileManager() override { return false; }
-    void openEtymology(int) override {}
-    void programEnded() override {}
-};
-
 class RecordingView final : public NullStudyView {
 public:
     void setStatusLine(const std::string& text) override { statusLine = text; }
@@ -198,9 +155,9 @@ public:
     std::function<void()> duringStatus;
 };
 
-// A session's environment over the given fakes, on the folders of MakeStudyFolders.
-inline StudyEnvironment FakeStudyEnvironment(const fs::path& program, const fs::path& data, Clock& clock,
-                                             Random& random, Dialogs& dialogs, SoundOutput& sound, StudyView& view) {
+// The environment of a session over the folders MakeStudyFolders made.
+inline StudyEnvironment TestEnvironment(const fs::path& program, const fs::path& data, Clock& clock, Random& random,
+                                        Dialogs& dialogs, SoundOutput& sound, StudyView& view) {
     StudyEnvironment env;
     env.programDir = program.string();
     env.dataDir = data.string();

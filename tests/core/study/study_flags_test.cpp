@@ -27,14 +27,8 @@ class StudyFlagsTest : public ::testing::Test {
 protected:
     std::unique_ptr<StudySession> makeSession(int words) {
         MakeStudyFolders(tmp_.path() / "prog", tmp_.path() / "data", words);
-        StudyEnvironment env;
-        env.programDir = (tmp_.path() / "prog").string();
-        env.dataDir = (tmp_.path() / "data").string();
-        env.clock = &clock_;
-        env.random = &random_;
-        env.dialogs = &dialogs_;
-        env.sound = &sound_;
-        env.view = &view_;
+        const StudyEnvironment env =
+            TestEnvironment(tmp_.path() / "prog", tmp_.path() / "data", clock_, random_, dialogs_, sound_, view_);
         return std::make_unique<StudySession>(env);
     }
     void check(const StudySession& s, const Moment& m) {

@@ -28,7 +28,7 @@ protected:
 
     std::unique_ptr<StudySession> startSession() {
         auto s = std::make_unique<StudySession>(
-            FakeStudyEnvironment(program(), data(), clock_, random_, dialogs_, sound_, view_));
+            TestEnvironment(program(), data(), clock_, random_, dialogs_, sound_, view_));
         s->start();
         return s;
     }

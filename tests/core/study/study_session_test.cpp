@@ -26,7 +26,7 @@ protected:
 
     std::unique_ptr<StudySession> makeSession() {
         return std::make_unique<StudySession>(
-            FakeStudyEnvironment(program(), data(), clock_, random_, dialogs_, sound_, view_));
+            TestEnvironment(program(), data(), clock_, random_, dialogs_, sound_, view_));
     }
 
     // Answers the pending question: right (by its option key, or typing the
@@ -268,7 +268,7 @@ TEST(StudySessionKeys, SymbolKeysTypeWithoutSubmittingOrAskingTheNextQuestion) {
         FakeDialogs dialogs;
         RecordingSound sound;
         RecordingView view;
-        StudySession s(FakeStudyEnvironment(program, data, clock, random, dialogs, sound, view));
+        StudySession s(TestEnvironment(program, data, clock, random, dialogs, sound, view));
         s.start();
         s.key(StudyKey::special(StudyKeyKind::Enter));
         ASSERT_TRUE(s.flags().answerPending) << row.suffix;
