@@ -4,6 +4,7 @@
 #include <array>
 #include <iostream>
 #include <limits>
+#include <optional>
 
 #include "core/platform/clock.h"
 #include "core/platform/dialogs.h"
@@ -14,6 +15,7 @@
 #include "core/speech/voice_table.h"
 #include "core/store/damaged_files.h"
 #include "core/store/records.h"
+#include "core/study/answer_log.h"
 #include "core/study/answer_matching.h"
 #include "core/study/learning_engine.h"
 #include "core/study/question_rules.h"
@@ -112,6 +114,21 @@ struct StudySession::Impl {
     int tickAccumulator = 0;
     int64_t lastGlimpseMs = -1;
     int reactionMs = -1, tickerMs = -1, ddsdMs = -1;
+
+    // --- Answer journal and undo ----------------------------------------------
+    AnswerLog answerLog;
+    std::optional<JournalEntry> resumed;  // the run an abrupt end cut short today
+    // The question as it stood before the last judging: what undo brings back.
+    struct UndoPoint {
+        int word = 0;
+        TTango record;
+        WordState state;
+        int remaining = 0;
+        int correct = 0;
+        QuestionFlags qflags;
+        size_t historySize = 0;
+    };
+    std::optional<UndoPoint> undoPoint;
 
     // =========================================================================
     struct ModalGuard {
@@ -260,11 +277,16 @@ struct StudySession::Impl {
             }
             const SettingsContext sc = settingsContext();
             SaveRecords(recordContext(sc), table);
+            answerLog.saved(engine.choiceCount());
         }
         view.setFileMenus(FileTraitsOf(current.Code).phraseRuleMenu, voiceLanguage() != kEnglishUs, !userFile());
 
         remaining = tud.Norm;
         correctCount = 0;
+        if (resumed) {
+            remaining = resumed->remaining;
+            correctCount = resumed->correct;
+        }
         engine.clearDueList();
         qflags = QuestionFlags{};
         currentWord = 0;
@@ -318,7 +340,18 @@ struct StudySession::Impl {
         lc.random = &random;
         lc.readUserWordFile = env.readUserWordFile;
         OpenLearningFile(current, table, lc);
+        // Answers an abrupt end left in the journal: laid over the records and
+        // written at once, so the journal starts empty on the file as it stands.
+        const JournalReplay replay = answerLog.open(paths, current.Code, table, &dialogs, clock.now());
+        resumed.reset();
+        if (replay.outcome == JournalReplay::Outcome::Applied) {
+            SaveRecords(recordContext(sc), table);
+            // The same day's run goes on where it stopped.
+            if (replay.last->when.date == today) resumed = replay.last;
+        }
+        undoPoint.reset();
         engine.load(StatesFromTable(table), dayContext());
+        answerLog.saved(engine.choiceCount());
         answerKeys = BuildAnswerKeys(table, current.Code, userFile());
     }
 
@@ -362,6 +395,7 @@ struct StudySession::Impl {
                 // not written would no longer match the records.
                 try {
                     SaveRecords(recordContext(sc), table);
+                    answerLog.saved(engine.choiceCount());
                 } catch (DataFileError& e) {
                     e.addNote("今回の解答の記録も設定も保存していません。");
                     throw;
@@ -370,6 +404,8 @@ struct StudySession::Impl {
                 SaveCatalogue(paths, catalogueData);
             }
         }
+        answerLog.close();
+        undoPoint.reset();
         if (!flags.quitting && !queue.Codes.empty()) {
             table.Clear();
             engine.load({}, dayContext());
@@ -455,12 +491,14 @@ struct StudySession::Impl {
     // One question (the question part of the idle step).
     void requestNextQuestion() {
         if (flags.answerPending) return;
+        // The last answer is on disk before anything new shows.
+        answerLog.waitDurable(&dialogs);
+        undoPoint.reset();
         flags.answerPending = true;
         questionStep();
     }
 
     void questionStep() {
-        reactionMs = tickerMs = ddsdMs = -1;
         if (flags.waitingForStart) {
             flags.waitingForStart = false;
             view.setStatusMarkVisible(true);
@@ -468,12 +506,7 @@ struct StudySession::Impl {
             view.setStatusLine("");
             view.setBanner("");
         }
-        view.selectVoice();
-        view.setTicker("", -16);
-        haseiNote = false;
-        typed.clear();
-        view.setExclusionMark("○");
-        chosenOption = 0;
+        beginQuestion();
         if (tud.Norm > 0 && remaining == 0) {
             endOfNorm();
             return;
@@ -482,12 +515,27 @@ struct StudySession::Impl {
         showNorm();
         view.setPanelEnabled(false);
         if (!prepareQuestion()) return;
-        view.setInputText("_");
         if (flags.quitting) {
             flags.answerPending = false;
             finishQuestion();
             return;
         }
+        startAnswerWait();
+    }
+
+    // The start of every question: timers stopped, ticker and input emptied.
+    void beginQuestion() {
+        reactionMs = tickerMs = ddsdMs = -1;
+        view.selectVoice();
+        view.setTicker("", -16);
+        haseiNote = false;
+        typed.clear();
+        view.setExclusionMark("○");
+        chosenOption = 0;
+    }
+
+    // The question is on screen: the options, the gauge and the signal start.
+    void startAnswerWait() {
         optionsShown = false;
         view.characterCue(CharacterCue::QuestionShown);
         if (tud.PRO1 == 1) view.speakWord(currentWord);
@@ -538,6 +586,12 @@ struct StudySession::Impl {
         previousTyping = typing;
         correctOption = typing ? 1 : random.below(3) + 1;
         std::swap(options[0], options[static_cast<size_t>(correctOption - 1)]);
+        presentQuestion(w);
+        return true;
+    }
+
+    // Shows the chosen question (again after an undo: same options, same order).
+    void presentQuestion(int w) {
         QuestionView q;
         q.wordToMeaning = tud.EJ == 1;
         q.text = q.wordToMeaning ? displayWord(w) : table[w].MeaningText;
@@ -550,7 +604,7 @@ struct StudySession::Impl {
         for (size_t i = 0; i < 3; ++i) {
             optionTexts[i] = phrase() ? table[options[i]].Word : displayWord(options[i]);
         }
-        return true;
+        view.setInputText("_");
     }
 
     void showOptions() {
@@ -624,6 +678,7 @@ struct StudySession::Impl {
             r.hints[static_cast<size_t>(correctOption - 1)] = kIntransitiveHint;
         }
         levelBefore = engine.word(w).level;
+        takeUndoPoint(w);
         judge(right);
         view.showResult(r);
         stageAfter = engine.word(w).stage;
@@ -656,7 +711,54 @@ struct StudySession::Impl {
             qflags.again = true;
         }
         sync(w);
+        journal(JournalKind::Answer, w);
         reactionMs = reactionDelayMs;
+    }
+
+    void journal(JournalKind kind, int w) {
+        answerLog.record(kind, w, table, engine.choiceCount(), remaining, correctCount, clock.now(), &dialogs);
+    }
+
+    void takeUndoPoint(int w) {
+        UndoPoint u;
+        u.word = w;
+        u.record = table[w];
+        u.state = engine.word(w);
+        u.state.nextCount = engine.nextCount(w);
+        u.remaining = remaining;
+        u.correct = correctCount;
+        u.qflags = qflags;
+        u.historySize = history.size();
+        undoPoint = std::move(u);
+    }
+
+    bool canUndo() const {
+        return undoPoint && phase() == StudyPhase::Judged && modalDepth == 0 && !flags.fileEnded;
+    }
+
+    // "直前の解答を取り消す": the word's record, the norm, the counts and the
+    // question list as they were before the answer; the word is asked again.
+    void undoLastAnswer() {
+        if (!canUndo()) return;
+        const UndoPoint u = std::move(*undoPoint);
+        undoPoint.reset();
+        const int w = u.word;
+        engine.restoreWord(w, u.state);
+        table[w] = u.record;
+        remaining = u.remaining;
+        correctCount = u.correct;
+        qflags = u.qflags;
+        history.resize(u.historySize);
+        journal(JournalKind::Undo, w);
+        answerLog.waitDurable(&dialogs);
+        currentWord = w;
+        flags.answerPending = true;
+        beginQuestion();
+        showNorm();
+        view.setPanelEnabled(false);
+        view.clearQuestion();
+        presentQuestion(w);
+        startAnswerWait();
     }
 
     // A wrong answer typed as another word of the file: show what it means.
@@ -799,6 +901,7 @@ struct StudySession::Impl {
         engine.toggleExclusion(w);
         if (excluding) ResetWordRecord(table[w], false, random);  // the new star position
         sync(w);
+        journal(JournalKind::Exclusion, w);
         view.setExclusionMark(excluding ? "×" : "○");
         sound.playSound("BUTTON");
         qflags.again = false;
@@ -989,6 +1092,8 @@ void StudySession::resetRecords() {
     const SettingsContext sc = s.settingsContext();
     ResetRecords(s.recordContext(sc), s.table);
     s.engine.load(StatesFromTable(s.table), s.dayContext());
+    s.answerLog.saved(s.engine.choiceCount());
+    s.undoPoint.reset();
     s.qflags = QuestionFlags{};
     s.remaining = s.tud.Norm;
     s.correctCount = 0;
@@ -1087,6 +1192,10 @@ void StudySession::saveCurrent() {
     const SettingsContext sc = s.settingsContext();
     SaveSettings(s.paths.Data, s.tud, sc);
     SaveRecords(s.recordContext(sc), s.table);
+    s.answerLog.saved(s.engine.choiceCount());
 }
+
+bool StudySession::canUndo() const { return impl_->canUndo(); }
+void StudySession::undoLastAnswer() { impl_->undoLastAnswer(); }
 
 }  // namespace veltara
