@@ -902,6 +902,7 @@ struct StudySession::Impl {
         if (excluding) ResetWordRecord(table[w], false, random);  // the new star position
         sync(w);
         journal(JournalKind::Exclusion, w);
+        undoPoint.reset();  // the record changed since the answer
         view.setExclusionMark(excluding ? "×" : "○");
         sound.playSound("BUTTON");
         qflags.again = false;
