@@ -245,13 +245,20 @@ struct Judged {
 TEST(StudyJournal, KillingTheProgramLosesNoJudgedAnswer) {
     // The kill, not the disk, is what is tested: a RAM-backed folder keeps
     // the many syncs cheap where there is one.
-    std::unique_ptr<TempFolder> tmp = std::make_unique<TempFolder>();
-    fs::path root = tmp->path();
+    TempFolder tmp;
+    fs::path root = tmp.path();
     const fs::path shm = "/dev/shm";
     if (fs::is_directory(shm) && ::access(shm.c_str(), W_OK) == 0) {
         root = shm / ("veltara_crash_" + std::to_string(::getpid()));
         fs::remove_all(root);
     }
+    struct Remove {
+        fs::path folder;
+        ~Remove() {
+            std::error_code ec;
+            fs::remove_all(folder, ec);
+        }
+    } remove{root};
     const fs::path program = root / "prog", data = root / "data";
     MakeStudyFolders(program, data, kWords);
     SeededRandom script(424242);
@@ -306,7 +313,6 @@ TEST(StudyJournal, KillingTheProgramLosesNoJudgedAnswer) {
     }
     EXPECT_GE(kills, 200);
     EXPECT_GT(reports, 200);  // the kills fell among answers, not only before them
-    if (root != tmp->path()) fs::remove_all(root);
 }
 
 }  // namespace
