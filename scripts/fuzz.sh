@@ -10,7 +10,7 @@ SECONDS_PER_TARGET=${1:-60}
 shift || true
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
 JOBS=${JOBS:-$(nproc)}
-ALL=(fuzz_learning_file fuzz_records fuzz_settings fuzz_catalogue fuzz_wave fuzz_pronunciation fuzz_answer fuzz_text_codec)
+ALL=(fuzz_learning_file fuzz_records fuzz_settings fuzz_catalogue fuzz_wave fuzz_pronunciation fuzz_answer fuzz_text_codec fuzz_etymology)
 TARGETS=("$@")
 [ ${#TARGETS[@]} -eq 0 ] && TARGETS=("${ALL[@]}")
 
@@ -38,6 +38,7 @@ seed fuzz_records tests/core/data/store/record/* tests/fuzz/seeds/records/*
 seed fuzz_settings tests/fuzz/seeds/settings/*
 seed fuzz_catalogue data/site/Programs/FileInfo_SITE.dat tests/fuzz/seeds/catalogue/*
 seed fuzz_wave tests/core/data/speech/*.wav data/resource/BUTTON.dat data/resource/TYPE8.dat
+seed fuzz_etymology data/resource/Etymology_enc.dat tests/core/data/etymology/*.txt
 seed fuzz_pronunciation tests/fuzz/seeds/pronunciation/*
 seed fuzz_answer tests/fuzz/seeds/answer/*
 seed fuzz_text_codec data/resource/TJ_enc.dat tests/core/data/store/record/* tests/core/data/store/plain/*.txt
