@@ -470,6 +470,10 @@ void TMainForm::buildMenus() {
     add(menuFile_, "smFileManager", QStringLiteral("学習ファイルの管理"));
     add(menuFile_, "smUserFile", QStringLiteral("記録ファイルの管理"));
     menuFile_->addSeparator();
+    // Ctrl+Z is taken by handleKey before the study keys see it (the window
+    // keeps shortcuts for itself); the shortcut here shows in the menu and
+    // works wherever else the focus is.
+    add(menuFile_, "smUndo", QStringLiteral("直前の解答を取り消す"))->setShortcut(QKeySequence::Undo);
     add(menuFile_, "smReset", QStringLiteral("このファイルの学習記録を初期化"));
     add(menuFile_, "smStatus", QStringLiteral("このファイルの学習進捗状況"));
     menuFile_->addSeparator();
@@ -673,6 +677,7 @@ void TMainForm::connectControls() {
     });
     connect(menuAction(QStringLiteral("smStatus")), &QAction::triggered, this, &TMainForm::statusCommand);
     connect(menuAction(QStringLiteral("smZurire")), &QAction::triggered, this, [this] { aboutZurireForm_->exec(); });
+    connect(menuAction(QStringLiteral("smUndo")), &QAction::triggered, this, &TMainForm::undoLastAnswer);
     connect(menuAction(QStringLiteral("smReset")), &QAction::triggered, this, [this] {
         session_->resetRecords();
         afterSessionCall();
@@ -747,6 +752,7 @@ void TMainForm::onTick() {
 }
 
 void TMainForm::afterSessionCall() {
+    if (QAction* undo = menuAction(QStringLiteral("smUndo"))) undo->setEnabled(session_ && session_->canUndo());
     if (!session_ || finishedEmitted_) return;
     if (!session_->flags().finished || farewellRunning_) return;
     if (titleAtQuit_) {
@@ -823,8 +829,20 @@ StudyKey TMainForm::translateKey(const QKeyEvent* e) {
     return k;
 }
 
+void TMainForm::undoLastAnswer() {
+    if (!session_ || !session_->canUndo()) return;
+    session_->undoLastAnswer();
+    afterSessionCall();
+}
+
 bool TMainForm::handleKey(QKeyEvent* e) {
     if (!session_ || finishedEmitted_) return false;
+    // Only while there is an answer to take back; otherwise Ctrl+Z stays the
+    // key it always was for the study loop.
+    if (e->matches(QKeySequence::Undo) && session_->canUndo()) {
+        undoLastAnswer();
+        return true;
+    }
     const bool taken = session_->key(translateKey(e));
     afterSessionCall();
     return taken;

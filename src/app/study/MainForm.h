@@ -65,6 +65,8 @@ public:
     void advance(int ms);
     StudySession* session() const { return session_.get(); }
     // A key as the learner's keyboard delivers it; true when the study loop took it.
+    // "直前の解答を取り消す" (also Ctrl+Z).
+    void undoLastAnswer();
     bool handleKey(QKeyEvent* event);
     static StudyKey translateKey(const QKeyEvent* event);
 
