@@ -416,8 +416,10 @@ TEST_F(StudyWindowTest, CtrlZTakesBackTheLastAnswerAndAsksTheWordAgain) {
     EXPECT_EQ(sumOf(&TTango::WrongCount), 1);
     EXPECT_TRUE(undo->isEnabled());
 
+    snapshot(form_.get(), "before_undo");
     key(Qt::Key_Z, ctrlZ, Qt::ControlModifier);
     tick();
+    snapshot(form_.get(), "after_undo");
     EXPECT_TRUE(form_->session()->flags().answerPending);
     EXPECT_EQ(text("sLabel_Q"), question);
     EXPECT_EQ(sumOf(&TTango::WrongCount), 0);
