@@ -78,39 +78,52 @@ void Report(benchmark::State& state, std::vector<double>& ms) {
     state.counters["p99_share_of_tick"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)] / kGaugeTickMs;
 }
 
+// The file's record file written in a folder of its own, and its journal.
+struct OnDisk {
+    explicit OnDisk(File& file, const char* name)
+        : folder(fs::current_path() / name), paths{ProgramFolder(folder), folder},
+          journal(JournalFilePath(paths, "TT"), RecordFilePath(paths, "TT"), "TT") {
+        fs::create_directories(folder / "record");
+        RecordContext context;
+        context.paths = &paths;
+        context.code = "TT";
+        SaveRecords(context, file.table);
+    }
+    ~OnDisk() {
+        journal.clear();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    bool append(File& file, int w) {
+        const JournalEntry e{JournalKind::Answer, w, file.engine.choiceCount(), file.remaining, file.correct,
+                             DateTime{Date{2024, 5, 7}, 10, 0, 0}, FormatRecordLine(file.table[w])};
+        return journal.append(e, kWords);
+    }
+    fs::path folder;
+    StorePaths paths;
+    AnswerJournal journal;
+};
+
 template <bool kJournal>
 void BM_JudgeAnswer(benchmark::State& state) {
     File file;
-    const fs::path folder = fs::current_path() / "bench_answer_journal";
-    fs::create_directories(folder / "record");
-    const StorePaths paths{ProgramFolder(folder), folder};
-    RecordContext context;
-    context.paths = &paths;
-    context.code = "TT";
-    SaveRecords(context, file.table);
-    AnswerJournal journal(JournalFilePath(paths, "TT"), RecordFilePath(paths, "TT"), "TT");
+    OnDisk disk(file, "bench_answer_journal");
     std::vector<double> ms;
     ms.reserve(100000);
-    const DateTime now{Date{2024, 5, 7}, 10, 0, 0};
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const int w = file.answer();
         if constexpr (kJournal) {
-            const JournalEntry e{JournalKind::Answer, w, file.engine.choiceCount(), file.remaining, file.correct, now,
-                                 FormatRecordLine(file.table[w])};
-            if (!journal.append(e, kWords)) state.SkipWithError("the journal could not be written");
+            if (!disk.append(file, w)) state.SkipWithError("the journal could not be written");
         }
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         if constexpr (kJournal) {
             // The learner reads the result; the line goes to disk meanwhile.
             // Waited for here as the next question would, outside the timing.
-            if (!journal.waitDurable()) state.SkipWithError("the journal could not be synced");
+            if (!disk.journal.waitDurable()) state.SkipWithError("the journal could not be synced");
         }
     }
     Report(state, ms);
-    journal.clear();
-    std::error_code ec;
-    fs::remove_all(folder, ec);
 }
 
 }  // namespace
@@ -122,28 +135,15 @@ BENCHMARK(BM_JudgeAnswer<true>)->Name("JudgeAnswer/with_journal")->Iterations(20
 // the line's fdatasync. This is the disk's sync latency.
 void BM_JudgeAnswerKeyAtOnce(benchmark::State& state) {
     File file;
-    const fs::path folder = fs::current_path() / "bench_answer_journal_sync";
-    fs::create_directories(folder / "record");
-    const StorePaths paths{ProgramFolder(folder), folder};
-    RecordContext context;
-    context.paths = &paths;
-    context.code = "TT";
-    SaveRecords(context, file.table);
-    AnswerJournal journal(JournalFilePath(paths, "TT"), RecordFilePath(paths, "TT"), "TT");
+    OnDisk disk(file, "bench_answer_journal_sync");
     std::vector<double> ms;
-    const DateTime now{Date{2024, 5, 7}, 10, 0, 0};
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const int w = file.answer();
-        const JournalEntry e{JournalKind::Answer, w, file.engine.choiceCount(), file.remaining, file.correct, now,
-                             FormatRecordLine(file.table[w])};
-        if (!journal.append(e, kWords) || !journal.waitDurable()) state.SkipWithError("the journal failed");
+        if (!disk.append(file, w) || !disk.journal.waitDurable()) state.SkipWithError("the journal failed");
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     Report(state, ms);
-    journal.clear();
-    std::error_code ec;
-    fs::remove_all(folder, ec);
 }
 BENCHMARK(BM_JudgeAnswerKeyAtOnce)->Name("JudgeAnswer/with_journal_synced")->Iterations(1000)->Unit(benchmark::kMicrosecond);
 

@@ -33,6 +33,12 @@ protected:
         table.TangoTotal = table.DBTangoTotal = kWords;
     }
     fs::path journalFile() const { return JournalFilePath(paths_, "TT"); }
+    // The file opened for study: its records read, its journal ready.
+    AnswerJournal startStudying(WordTable& live) {
+        fill(live);
+        ReadRecords(context_, live, nullptr);
+        return journal();
+    }
     AnswerJournal journal() const { return AnswerJournal(journalFile(), RecordFilePath(paths_, "TT"), "TT"); }
     // The table as the next opening reads it: records, then the journal.
     JournalReplay reopen(WordTable& table) {
@@ -102,9 +108,7 @@ TEST_F(AnswerJournalTest, LinesRoundTripAndCarryAChecksum) {
 
 TEST_F(AnswerJournalTest, ReplayLaysTheAnswersOverTheRecordFile) {
     WordTable live;
-    fill(live);
-    ReadRecords(context_, live, nullptr);
-    AnswerJournal j = journal();
+    AnswerJournal j = startStudying(live);
     answer(j, live, 2, 1, 79);
     answer(j, live, 5, 1, 78);
     answer(j, live, 2, 2, 77);  // the same word again: the later record wins
@@ -127,9 +131,7 @@ TEST_F(AnswerJournalTest, ReplayLaysTheAnswersOverTheRecordFile) {
 
 TEST_F(AnswerJournalTest, ClearingAfterTheSaveStartsAFreshJournalOnTheNewFile) {
     WordTable live;
-    fill(live);
-    ReadRecords(context_, live, nullptr);
-    AnswerJournal j = journal();
+    AnswerJournal j = startStudying(live);
     answer(j, live, 1, 1, 79);
     SaveRecords(context_, live);
     j.clear();
@@ -149,9 +151,7 @@ TEST_F(AnswerJournalTest, ClearingAfterTheSaveStartsAFreshJournalOnTheNewFile) {
 // entries before it are applied, the cut one is not.
 TEST_F(AnswerJournalTest, ATornLastLineIsLeftOut) {
     WordTable live;
-    fill(live);
-    ReadRecords(context_, live, nullptr);
-    AnswerJournal j = journal();
+    AnswerJournal j = startStudying(live);
     answer(j, live, 1, 1, 79);
     const std::vector<std::string> afterFirst = lines(live);
     answer(j, live, 4, 1, 78);
@@ -223,9 +223,7 @@ TEST_F(AnswerJournalTest, AJournalOfAnotherFileIsSetAsideWithAMessage) {
 // and the removal: the journal is older than the records and is not applied.
 TEST_F(AnswerJournalTest, AJournalOlderThanTheRecordFileIsNotApplied) {
     WordTable live;
-    fill(live);
-    ReadRecords(context_, live, nullptr);
-    AnswerJournal j = journal();
+    AnswerJournal j = startStudying(live);
     answer(j, live, 1, 1, 79);
     answer(j, live, 2, 1, 78);
     live[6].AskedCount = 9;  // something only the save knows
