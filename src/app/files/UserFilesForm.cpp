@@ -1,9 +1,12 @@
 #include "app/files/UserFilesForm.h"
 
+#include "core/files/daily_backup.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,7 +20,7 @@ TUserFilesForm::TUserFilesForm(Dialogs& dialogs, fs::path dataFolder, QWidget* p
     : QDialog(parent), dialogs_(dialogs), dataFolder_(std::move(dataFolder)) {
     setObjectName(QStringLiteral("UserFilesForm"));
     setWindowTitle(QString::fromUtf8(kUserFilesCaption));
-    setFixedSize(600, 236);
+    setFixedSize(600, 284);
 
     auto* place = new QLabel(QStringLiteral("保存場所"), this);
     place->setGeometry(24, 20, 100, 20);
@@ -39,7 +42,11 @@ TUserFilesForm::TUserFilesForm(Dialogs& dialogs, fs::path dataFolder, QWidget* p
     sButton_import->setGeometry(308, 116, 268, 38);
     sButton_OK = new QPushButton(QStringLiteral("Ｏ Ｋ"), this);
     sButton_OK->setObjectName(QStringLiteral("sButton_OK"));
-    sButton_OK->setGeometry(242, 180, 116, 34);
+    sButton_restore = new QPushButton(QString::fromUtf8(kRestoreButtonCaption), this);
+    sButton_restore->setObjectName(QStringLiteral("sButton_restore"));
+    sButton_restore->setToolTip(QStringLiteral("毎日の自動バックアップから、選んだ日の記録に戻します"));
+    sButton_restore->setGeometry(24, 166, 552, 38);
+    sButton_OK->setGeometry(242, 228, 116, 34);
     sButton_OK->setDefault(true);
 
     connect(sButton_OK, &QPushButton::clicked, this, &QDialog::accept);
@@ -50,9 +57,30 @@ TUserFilesForm::TUserFilesForm(Dialogs& dialogs, fs::path dataFolder, QWidget* p
             accept();
         }
     });
+    connect(sButton_restore, &QPushButton::clicked, this, [this] {
+        RestoreHooks r;
+        const RecordTransferHooks h = hooks();
+        r.dialogs = h.dialogs;
+        r.copyFile = h.copyFile;
+        r.now = h.now;
+        r.chooseDay = chooseDay_ ? chooseDay_ : [this](const std::vector<std::string>& days) -> std::optional<std::string> {
+            QStringList items;
+            for (const auto& d : days) items << QString::fromStdString(d);
+            bool ok = false;
+            const QString day = QInputDialog::getItem(this, QString::fromUtf8(kRestoreChooserCaption),
+                                                      QString::fromUtf8(kRestoreChooserLabel), items, 0, false, &ok);
+            if (!ok || day.isEmpty()) return std::nullopt;
+            return day.toStdString();
+        };
+        if (RestoreBackup(dataFolder_, r) == TransferOutcome::Done) {
+            restart_ = true;
+            accept();
+        }
+    });
 }
 
 void TUserFilesForm::setHooks(RecordTransferHooks hooks) { hooks_ = std::move(hooks); }
+void TUserFilesForm::setDayChooser(DayChooser chooser) { chooseDay_ = std::move(chooser); }
 
 RecordTransferHooks TUserFilesForm::hooks() const {
     RecordTransferHooks h = hooks_;

@@ -1,5 +1,8 @@
 #include "app/platform/ProgramEntry.h"
 
+#include "core/files/daily_backup.h"
+
+#include <QDate>
 #include <QDir>
 #include <QFile>
 
@@ -25,6 +28,11 @@ std::optional<StartFolders> PrepareStart(const QString& programDir, const std::f
         return false;
     };
     StartFolders result{*program, LocateDataFolder(*program, hooks)};
+    // The first start of a day keeps a copy of the learner's data; a failure
+    // (a full disk) must not stop the studying.
+    const QDate today = QDate::currentDate();
+    if (MakeDailyBackup(result.paths.Data, Date{today.year(), today.month(), today.day()}) == BackupOutcome::Failed)
+        qWarning("Veltara: today's backup of %s could not be made", result.paths.Data.c_str());
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include <QCollator>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -295,6 +296,7 @@ void TMainForm::connectMenus() {
     });
     connect(menuAction(QStringLiteral("smStatus")), &QAction::triggered, this, &TMainForm::statusCommand);
     connect(menuAction(QStringLiteral("smZurire")), &QAction::triggered, this, [this] { aboutZurireForm_->exec(); });
+    connect(menuAction(QStringLiteral("smUndo")), &QAction::triggered, this, &TMainForm::undoLastAnswer);
     connect(menuAction(QStringLiteral("smReset")), &QAction::triggered, this,
             [this] { callSession([](StudySession& s) { s.resetRecords(); }); });
     connect(menuAction(QStringLiteral("smFileAllExit")), &QAction::triggered, this, [this] {
@@ -379,6 +381,7 @@ void TMainForm::callSession(const std::function<void(StudySession&)>& command) {
 }
 
 void TMainForm::endIfFinished() {
+    if (QAction* undo = menuAction(QStringLiteral("smUndo"))) undo->setEnabled(session_ && session_->canUndo());
     if (!session_ || finishedEmitted_) return;
     if (!session_->flags().finished || farewellRunning_) return;
     if (titleAtQuit_) {
@@ -412,8 +415,18 @@ void TMainForm::copyTypedText() {
     copyTrimmed(qs(session_->typedText()));
 }
 
+void TMainForm::undoLastAnswer() {
+    if (session_ && session_->canUndo()) callSession([](StudySession& s) { s.undoLastAnswer(); });
+}
+
 bool TMainForm::handleKey(QKeyEvent* e) {
     if (!session_ || finishedEmitted_) return false;
+    // Only while there is an answer to take back; otherwise Ctrl+Z stays the
+    // key it always was for the study loop.
+    if (e->matches(QKeySequence::Undo) && session_->canUndo()) {
+        undoLastAnswer();
+        return true;
+    }
     bool taken = false;
     callSession([&taken, e](StudySession& s) { taken = s.key(TranslateStudyKey(e)); });
     return taken;

@@ -59,6 +59,8 @@ public:
     void setAutoTick(bool on);
     void advance(int ms);
     StudySession* session() const { return session_.get(); }
+    // "直前の解答を取り消す" (also Ctrl+Z).
+    void undoLastAnswer();
     // A key as the learner's keyboard delivers it; true when the study loop took it.
     bool handleKey(QKeyEvent* event);
 

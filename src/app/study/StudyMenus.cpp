@@ -1,6 +1,7 @@
 #include "app/study/StudyMenus.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QActionGroup>
 #include <QMainWindow>
 #include <QMenu>
@@ -24,6 +25,7 @@ constexpr Item kFileItems[] = {
     {"smFileManager", "学習ファイルの管理"},
     {"smUserFile", "記録ファイルの管理"},
     {nullptr, nullptr},
+    {"smUndo", "直前の解答を取り消す"},
     {"smReset", "このファイルの学習記録を初期化"},
     {"smStatus", "このファイルの学習進捗状況"},
     {nullptr, nullptr},
@@ -76,6 +78,10 @@ StudyMenus::StudyMenus(QMainWindow* window) {
     file_ = bar->addMenu(QStringLiteral("ファイル"));
     file_->setObjectName(QStringLiteral("menuFile"));
     addItems(file_, kFileItems);
+    // Ctrl+Z inside the study window reaches TMainForm::handleKey (the window
+    // keeps shortcuts for its keys); the shortcut shows in the menu and works
+    // wherever else the focus is.
+    actions_.value(QStringLiteral("smUndo"))->setShortcut(QKeySequence::Undo);
 
     settings_ = bar->addMenu(QStringLiteral("設定"));
     settings_->setObjectName(QStringLiteral("menuSettings"));

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <system_error>
 
+#include "core/files/folder_copy.h"
+
 namespace veltara {
 
 namespace fs = std::filesystem;
@@ -33,45 +35,8 @@ bool within(const fs::path& a, const fs::path& b) {
     return true;
 }
 
-// Copies the tree from into to (created; existing files overwritten). false
-// at the first file or folder that cannot be copied.
 bool copyTree(const fs::path& from, const fs::path& to, const RecordTransferHooks& hooks) {
-    std::error_code ec;
-    fs::create_directories(to, ec);
-    if (ec) return false;
-    for (fs::recursive_directory_iterator it(from, fs::directory_options::none, ec), end; it != end;
-         it.increment(ec)) {
-        if (ec) return false;
-        const fs::path rel = it->path().lexically_relative(from);
-        const fs::path dest = to / rel;
-        const auto status = it->symlink_status(ec);
-        if (ec) return false;
-        if (fs::is_directory(status)) {
-            fs::create_directories(dest, ec);
-            if (ec) return false;
-        } else if (fs::is_regular_file(status)) {
-            const bool ok = hooks.copyFile ? hooks.copyFile(it->path(), dest)
-                                           : fs::copy_file(it->path(), dest, fs::copy_options::overwrite_existing, ec);
-            if (!ok || ec) return false;
-        }
-        // Links and special files are not part of a data folder: skipped.
-    }
-    return !ec;
-}
-
-void removeQuietly(const fs::path& p) {
-    std::error_code ec;
-    fs::remove_all(p, ec);
-}
-
-// A fresh name beside target for work in progress.
-fs::path stagingBeside(const fs::path& target, const char* what) {
-    const fs::path parent = target.parent_path();
-    for (int i = 0;; ++i) {
-        const fs::path p = parent / ("." + target.filename().string() + "." + what + std::to_string(i));
-        std::error_code ec;
-        if (!fs::exists(p, ec)) return p;
-    }
+    return CopyFolderTree(from, to, hooks.copyFile);
 }
 
 bool chosenUsable(const std::optional<fs::path>& chosen, const fs::path& dataFolder) {
@@ -110,9 +75,9 @@ TransferOutcome ExportRecords(const fs::path& dataFolder, const RecordTransferHo
             return TransferOutcome::Failed;
         }
     }
-    const fs::path staging = stagingBeside(target, "export");
+    const fs::path staging = StagingBeside(target, "export");
     if (!copyTree(dataFolder, staging, hooks) || (fs::rename(staging, target, ec), ec)) {
-        removeQuietly(staging);
+        RemoveTreeQuietly(staging);
         dialogs.error(kExportFailedMessage);
         return TransferOutcome::Failed;
     }
@@ -141,7 +106,7 @@ TransferOutcome ImportRecords(const fs::path& dataFolder, const RecordTransferHo
     // files, any other name becomes a folder beside it.
     const fs::path data = normal(dataFolder);
     const fs::path target = data.parent_path() / source.filename();
-    const fs::path staging = stagingBeside(target, "import");
+    const fs::path staging = StagingBeside(target, "import");
     bool ok = true;
     // What the target holds now stays unless the import brings a newer copy.
     if (fs::exists(target, ec)) ok = copyTree(target, staging, hooks);
@@ -167,7 +132,7 @@ TransferOutcome ImportRecords(const fs::path& dataFolder, const RecordTransferHo
         }
     }
     if (!ok) {
-        removeQuietly(staging);
+        RemoveTreeQuietly(staging);
         dialogs.error(kImportFailedMessage);
         return TransferOutcome::Failed;
     }

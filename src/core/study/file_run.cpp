@@ -114,6 +114,11 @@ FileRun::OpenStep FileRun::openNext() {
 
     remaining = tud.Norm;
     correctCount = 0;
+    if (resumed_) {
+        // The same day's run goes on where it stopped.
+        remaining = resumed_->remaining;
+        correctCount = resumed_->correct;
+    }
     engine.clearDueList();
     qflags = QuestionFlags{};
     return OpenStep::Loaded;
@@ -165,7 +170,16 @@ void FileRun::loadFile() {
     lc.random = &ctx.random;
     lc.readUserWordFile = ctx.env.readUserWordFile;
     OpenLearningFile(current, table, lc);
+    // Answers an abrupt end left in the journal: laid over the records and
+    // written at once, so the journal starts empty on the file as it stands.
+    const JournalReplay replay = answerLog.open(paths, current.Code, table, &ctx.dialogs, ctx.clock.now());
+    resumed_.reset();
+    if (replay.outcome == JournalReplay::Outcome::Applied) {
+        SaveRecords(recordContext(sc), table);
+        if (replay.last->when.date == today) resumed_ = replay.last;
+    }
     engine.load(StatesFromTable(table), dayContext());
+    answerLog.saved(engine.choiceCount());
     answerKeys = BuildAnswerKeys(table, current.Code, userFile());
     if (ctx.env.hooks) ctx.env.hooks->opened(*this);
 }
@@ -296,6 +310,7 @@ bool FileRun::recordAnswer(int w, bool right) {
     qflags.previousAgain = qflags.again;
     qflags.again = !right;
     sync(w);
+    journal(JournalKind::Answer, w);
     if (ctx.env.hooks) ctx.env.hooks->answerJudged(*this, w, right);
     return reachedStage2;
 }
@@ -305,6 +320,7 @@ bool FileRun::toggleExclusion(int w) {
     engine.toggleExclusion(w);
     if (excluding) ResetWordRecord(table[w], false, ctx.random);  // the new star position
     sync(w);
+    journal(JournalKind::Exclusion, w);
     qflags.again = false;
     return excluding;
 }
@@ -341,7 +357,36 @@ void FileRun::resetRecords() {
 }
 
 void FileRun::recordsSaved() {
+    answerLog.saved(engine.choiceCount());
     if (ctx.env.hooks) ctx.env.hooks->saved(*this);
+}
+
+void FileRun::journal(JournalKind kind, int w) {
+    answerLog.record(kind, w, table, engine.choiceCount(), remaining, correctCount, ctx.clock.now(), &ctx.dialogs);
+}
+
+FileRun::UndoPoint FileRun::undoPoint(int w) const {
+    UndoPoint u;
+    u.word = w;
+    u.record = table[w];
+    u.state = engine.word(w);
+    u.state.nextCount = engine.nextCount(w);
+    u.remaining = remaining;
+    u.correct = correctCount;
+    u.qflags = qflags;
+    u.historySize = history.size();
+    return u;
+}
+
+void FileRun::restore(const UndoPoint& u) {
+    engine.restoreWord(u.word, u.state);
+    table[u.word] = u.record;
+    remaining = u.remaining;
+    correctCount = u.correct;
+    qflags = u.qflags;
+    history.resize(u.historySize);
+    journal(JournalKind::Undo, u.word);
+    answerLog.waitDurable(&ctx.dialogs);
 }
 
 // ============================================================================

@@ -10,6 +10,7 @@
 // loadFile(), answerJudged() at the end of recordAnswer(), saved() after every
 // write of the records (stage verdicts in openNext(), saveAtEnd(), saveNow(),
 // resetRecords()).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "core/store/records.h"
 #include "core/store/settings.h"
 #include "core/store/tango.h"
+#include "core/study/answer_log.h"
 #include "core/study/learning_engine.h"
 #include "core/study/question_rules.h"
 #include "core/study/study_context.h"
@@ -87,6 +89,27 @@ public:
     void sync(int w);
     void syncCounters();
 
+    // --- The answer journal and the undo of the last answer ----------------------
+    // Every judged answer and exclusion goes to the journal (answer_log.h):
+    // laid over the records at the opening, cleared by every save.
+    AnswerLog answerLog;
+    // Word w's change, journaled with the run's norm and count as they now are.
+    void journal(JournalKind kind, int w);
+    // The question as it stood before its answer was judged.
+    struct UndoPoint {
+        int word = 0;
+        TTango record;
+        WordState state;
+        int remaining = 0;
+        int correct = 0;
+        QuestionFlags qflags;
+        size_t historySize = 0;
+    };
+    UndoPoint undoPoint(int w) const;
+    // Puts the word's record, the norm, the counts, the flags and the
+    // question list back as they were at the undo point, and journals it.
+    void restore(const UndoPoint& u);
+
     StudyContext& ctx;
     StorePaths paths;
 
@@ -128,6 +151,7 @@ private:
     NoWordsModel noWordsModel();
     RecordContext recordContext(const SettingsContext& sc);
     void recordsSaved();
+    std::optional<JournalEntry> resumed_;  // the same day's run an abrupt end cut short
 };
 
 }  // namespace veltara

@@ -295,6 +295,14 @@ void LearningEngine::resetWord(int w, bool keepCounters) {
     changed(w);
 }
 
+void LearningEngine::restoreWord(int w, const WordState& state) {
+    setLevel(w, state.level);
+    setLapsed(w, state.lapsed);
+    mut(w) = state;
+    countTime_[static_cast<size_t>(w)] = choices_;
+    changed(w);
+}
+
 void LearningEngine::toggleExclusion(int w) {
     if (word(w).level != kExcludedLevel) {
         resetWord(w, false);

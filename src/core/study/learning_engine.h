@@ -42,6 +42,9 @@ public:
     const WordState& word(int w) const { return words_[static_cast<size_t>(w)]; }
     // The live stage-1 counter of a word.
     int32_t nextCount(int w) const;
+    // Stage-1 choices made since load(): every counter in the rotation has
+    // risen by one per choice since it was last written.
+    int64_t choiceCount() const { return choices_; }
     // All records with their live counters (for saving and for copies).
     std::vector<WordState> snapshot() const;
 
@@ -83,6 +86,9 @@ public:
     void applyDueVerdicts(int32_t date);
     // ResetWordRecord without the star position (the caller keeps it).
     void resetWord(int w, bool keepCounters);
+    // Puts a word's record back as it was (the undo of an answer); its
+    // counter stands at state.nextCount as of now.
+    void restoreWord(int w, const WordState& state);
     // The exclusion toggle: level 99 with a fully reset record, or back to a new word.
     void toggleExclusion(int w);
 
@@ -105,9 +111,7 @@ private:
     static HeapEntry heapPop(Heap& h);
 
     WordState& mut(int w) { return words_[static_cast<size_t>(w)]; }
-    bool inRotation(const WordState& s) const {
-        return s.nextCount >= 1 && !s.lapsed && s.level >= 0 && s.level <= kMaxLevel;
-    }
+    static bool inRotation(const WordState& s) { return InStage1Rotation(s.nextCount, s.lapsed, s.level); }
     void materialize(int w);
     void setNextCount(int w, int32_t value);
     void setLevel(int w, int32_t level);

@@ -54,6 +54,12 @@ void QuestionRound::prepare(int w) {
     previousTyping_ = typing_;
     correctOption_ = typing_ ? 1 : ctx_.random.below(3) + 1;
     std::swap(options_[0], options_[static_cast<size_t>(correctOption_ - 1)]);
+    showQuestion();
+}
+
+void QuestionRound::showQuestion() {
+    const WordTable& table = run_.table;
+    const int w = currentWord_;
     QuestionView q;
     q.wordToMeaning = run_.tud.EJ == 1;
     q.text = q.wordToMeaning ? run_.displayWord(w) : table[w].MeaningText;
@@ -147,6 +153,7 @@ void QuestionRound::judge() {
         r.hints[static_cast<size_t>(correctOption_ - 1)] = kIntransitiveHint;
     }
     levelBefore_ = run_.engine.word(w).level;
+    undo_ = run_.undoPoint(w);
     applyVerdict(right);
     ctx_.view.showResult(r);
     stageAfter_ = run_.engine.word(w).stage;
@@ -295,9 +302,18 @@ void QuestionRound::refreshTab() {
 void QuestionRound::toggleExclusion() {
     if (currentWord_ == 0) return;
     const bool excluded = run_.toggleExclusion(currentWord_);
+    undo_.reset();  // the record changed since the answer
     ctx_.view.setExclusionMark(excluded ? "×" : "○");
     ctx_.sound.playSound("BUTTON");
     if (!run_.busy()) ctx_.view.showLearningPanel(learningPanel());
+}
+
+void QuestionRound::undo() {
+    if (!undo_) return;
+    const FileRun::UndoPoint u = std::move(*undo_);
+    undo_.reset();
+    run_.restore(u);
+    currentWord_ = u.word;
 }
 
 LearningPanelModel QuestionRound::learningPanel() const {

@@ -7,6 +7,7 @@
 // re-initialisation) and the learning panel of the word.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/study/file_run.h"
@@ -26,6 +27,9 @@ public:
     void clear();
     // Word w becomes the question: options, typing or choice, the question view.
     void prepare(int w);
+    // Shows the prepared question (again after an undo: the same options in
+    // the same places).
+    void showQuestion();
     // The question is asked: the character, the blank panel, the gauge, the signal.
     void startWait();
     // One unit of the answer gauge; true when the time ran out.
@@ -55,6 +59,14 @@ public:
     void refreshTab();
     void toggleExclusion();
     LearningPanelModel learningPanel() const;
+
+    // --- Undo of the last answer -----------------------------------------------------
+    // There is a judged answer to take back (one level: until the next
+    // question or an exclusion).
+    bool canUndo() const { return undo_.has_value(); }
+    void dropUndo() { undo_.reset(); }
+    // The answer taken back; the word's question is ready to be asked again.
+    void undo();
 
     // --- Queries ------------------------------------------------------------------------
     int word() const { return currentWord_; }
@@ -98,6 +110,7 @@ private:
     bool haseiNote_ = false;             // the wrong-word note holds the ticker
     int64_t lastGlimpseMs_ = -1;
     int reactionMs_ = -1, tickerMs_ = -1, ddsdMs_ = -1;
+    std::optional<FileRun::UndoPoint> undo_;
 };
 
 }  // namespace veltara

@@ -52,6 +52,12 @@ constexpr int DeadlineOf(int level) {
     }
 }
 
+// A stage-1 counter rises with every question choice while the word is in
+// the rotation: counted (from 1), not lapsed, at a level 0-12.
+constexpr bool InStage1Rotation(int32_t nextCount, bool lapsed, int32_t level) {
+    return nextCount >= 1 && !lapsed && level >= 0 && level <= kMaxLevel;
+}
+
 struct WordState {
     int32_t level = 0;
     int32_t stage = 1;

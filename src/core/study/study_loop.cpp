@@ -61,6 +61,9 @@ void StudyLoop::exitProgram() {
 
 void StudyLoop::requestNextQuestion() {
     if (phase() == StudyPhase::Asking) return;
+    // The last answer is on disk before anything new shows.
+    run.answerLog.waitDurable(&ctx.dialogs);
+    round.dropUndo();
     const bool first = phase() == StudyPhase::WaitingForStart;
     enter(StudyPhase::Asking);
     questionStep(first);
@@ -284,6 +287,27 @@ void StudyLoop::exitWithoutSaving() {
     exitProgram();
 }
 
+bool StudyLoop::canUndo() const {
+    return round.canUndo() && phase() == StudyPhase::Judged && ctx.modalDepth == 0 && !run.fileEnded;
+}
+
+// The answer taken back, and the same question asked again: the gauge and
+// the signal start over as for any question.
+void StudyLoop::undoLastAnswer() {
+    if (!canUndo()) return;
+    StudyView& view = ctx.view;
+    round.stopTimers();
+    round.clear();
+    round.undo();
+    run.showNorm();
+    view.setPanelEnabled(false);
+    view.clearQuestion();
+    round.showQuestion();
+    view.setInputText("_");
+    enter(StudyPhase::Asking);
+    round.startWait();
+}
+
 void StudyLoop::resetRecords() {
     if (run.busyOrOpening() || run.current.Code.empty() || phase() == StudyPhase::Finished) return;
     {
@@ -292,6 +316,7 @@ void StudyLoop::resetRecords() {
         if (!ctx.dialogs.confirm("本当によろしいですか？")) return;
     }
     ctx.sound.playSound("RESET");
+    round.dropUndo();
     run.resetRecords();
     round.refreshTab();
 }

@@ -25,6 +25,9 @@ public:
     void windowClosed();
     void exitWithoutSaving();
     void resetRecords();
+    // "直前の解答を取り消す" (see StudySession::undoLastAnswer).
+    bool canUndo() const;
+    void undoLastAnswer();
 
     StudyPhase phase() const { return ctx.phase; }
     StudyFlags flags() const;

@@ -39,6 +39,8 @@ void StudySession::quitAll() { impl_->quitAll(); }
 void StudySession::windowClosed() { impl_->windowClosed(); }
 
 void StudySession::resetRecords() { impl_->resetRecords(); }
+bool StudySession::canUndo() const { return impl_->canUndo(); }
+void StudySession::undoLastAnswer() { impl_->undoLastAnswer(); }
 
 void StudySession::settingsChanged() {
     StudyLoop& s = *impl_;

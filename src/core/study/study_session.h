@@ -83,6 +83,12 @@ public:
     void settingsChanged();
     // ExitProgram without saving (the record import asks for a restart).
     void exitProgram();
+    // "直前の解答を取り消す": right after an answer, takes it back (the word's
+    // record, the norm, the counts and the question list as before it) and
+    // asks the word again. One level; nothing while a question waits for its
+    // answer, while a window is open, or before the first answer.
+    bool canUndo() const;
+    void undoLastAnswer();
 
     // Queries for the window and the other windows.
     StudyFlags flags() const;

@@ -23,6 +23,7 @@
 #include "app/files/FileStatistics.h"
 #include "app/files/FilesWindows.h"
 #include "app/files/UserFilesForm.h"
+#include "core/files/daily_backup.h"
 #include "app/files/VersionUpForm.h"
 #include "core/content/site_publisher.h"
 #include "core/files/file_statistics.h"
@@ -417,6 +418,44 @@ TEST_F(FilesWindowsTest, RecordFilesWindowExportsAndImports) {
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(Bytes(tmp_ / "data/record/Record_TT.dat"), "TT records");
     EXPECT_EQ(Bytes(tmp_ / "data.backup-20261216-093000/record/Record_TT.dat"), "TT records, changed since");
+    EXPECT_EQ(dialogs_.shown.back(), kRestartMessage);
+}
+
+// Yesterday's data back in two clicks: the button, then OK on the offered day.
+TEST_F(FilesWindowsTest, RecordFilesWindowRestoresADailyBackup) {
+    WriteBytes(tmp_ / "data/record/Record_TT.dat", "TT records of yesterday");
+    ASSERT_EQ(MakeDailyBackup(tmp_ / "data", Date{2026, 12, 15}), BackupOutcome::Made);
+    WriteBytes(tmp_ / "data/record/Record_TT.dat", "TT records of today");
+    ASSERT_EQ(MakeDailyBackup(tmp_ / "data", Date{2026, 12, 16}), BackupOutcome::Made);
+    WriteBytes(tmp_ / "data/record/Record_TT.dat", "TT records, a slip since");
+    TUserFilesForm form(dialogs_, tmp_ / "data");
+    RecordTransferHooks hooks;
+    hooks.now = DateTime{{2026, 12, 16}, 9, 30, 0};
+    form.setHooks(hooks);
+    std::vector<std::string> offered;
+    std::optional<std::string> answer;  // cancelled first
+    form.setDayChooser([&](const std::vector<std::string>& days) {
+        offered = days;
+        return answer;
+    });
+    form.prepare();
+    form.show();
+    Screenshot(&form, "record_files_restore");
+    auto* restore = child<QPushButton>(&form, "sButton_restore");
+    EXPECT_EQ(restore->text(), QStringLiteral("バックアップから復元…"));
+
+    restore->click();
+    EXPECT_EQ(offered, (std::vector<std::string>{"2026-12-16", "2026-12-15"}));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.restartRequested());
+    EXPECT_EQ(Bytes(tmp_ / "data/record/Record_TT.dat"), "TT records, a slip since");
+
+    answer = "2026-12-15";
+    restore->click();
+    EXPECT_TRUE(form.restartRequested());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(Bytes(tmp_ / "data/record/Record_TT.dat"), "TT records of yesterday");
+    EXPECT_EQ(Bytes(tmp_ / "data.backup-20261216-093000/record/Record_TT.dat"), "TT records, a slip since");
     EXPECT_EQ(dialogs_.shown.back(), kRestartMessage);
 }
 

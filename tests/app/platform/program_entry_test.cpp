@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "app/platform/ProgramEntry.h"
+#include "core/files/daily_backup.h"
 #include "app/platform/SingleInstance.h"
 #include "app/platform/VeltaraApplication.h"
 
@@ -42,6 +44,9 @@ TEST(ProgramEntry, SecondCopyIsRefusedWithItsMessageAndTheFirstKeepsRunning) {
     EXPECT_TRUE(firstDialogs.shown.empty());
     // The data folder was made on the first start.
     EXPECT_TRUE(QDir(QString::fromStdString((started->paths.Data / "record").string())).exists());
+    // ...and today's backup of it, once.
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    EXPECT_EQ(ListBackups(started->paths.Data), std::vector<std::string>{today.toStdString()});
 
     SingleInstance second(lock);
     RecordingDialogs secondDialogs;

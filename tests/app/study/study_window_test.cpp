@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QFile>
 #include <QGraphicsDropShadowEffect>
@@ -378,6 +379,63 @@ TEST_F(StudyWindowTest, FirstKeyStartsRightAndWrongAnswersAndTheNormEndsTheFileW
     const auto settingsLines = ReadTextLines(data_ / "setting" / "Setting_TT.dat");
     ASSERT_GE(settingsLines.size(), 6u);
     EXPECT_EQ(settingsLines[5], "Zeus");
+}
+
+// A slip of the finger: Ctrl+Z (or the menu item) right after an answer
+// takes it back and asks the same word again; while a question waits for its
+// answer there is nothing to take back and Ctrl+Z changes nothing.
+TEST_F(StudyWindowTest, CtrlZTakesBackTheLastAnswerAndAsksTheWordAgain) {
+    addFile("TT", "動物", kAnimals, 1, 5, 0);
+    open();
+    QAction* undo = form_->menuAction("smUndo");
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->text(), QStringLiteral("直前の解答を取り消す"));
+    EXPECT_EQ(undo->shortcut(), QKeySequence(QKeySequence::Undo));
+    EXPECT_FALSE(undo->isEnabled());
+    const auto sumOf = [this](int TTango::*field) {
+        int n = 0;
+        const WordTable& t = form_->session()->wordTable();
+        for (int w = 1; w <= t.TangoTotal; ++w) n += t[w].*field;
+        return n;
+    };
+    const QString ctrlZ(QChar(0x1a));
+
+    key(Qt::Key_A, "a");
+    tick();
+    const QString question = text("sLabel_Q");
+    EXPECT_FALSE(undo->isEnabled());
+    key(Qt::Key_Z, ctrlZ, Qt::ControlModifier);  // waiting for the answer: nothing to undo
+    EXPECT_TRUE(form_->session()->flags().answerPending);
+    EXPECT_EQ(text("sLabel_Q"), question);
+
+    const int right = rightOption(kAnimals);
+    ASSERT_GE(right, 1);
+    key(Qt::Key_0 + right % 3 + 1, QString::number(right % 3 + 1));  // a slip
+    tick();
+    EXPECT_EQ(sound_.count("WRONG"), 1);
+    EXPECT_EQ(sumOf(&TTango::WrongCount), 1);
+    EXPECT_TRUE(undo->isEnabled());
+
+    snapshot(form_.get(), "before_undo");
+    key(Qt::Key_Z, ctrlZ, Qt::ControlModifier);
+    tick();
+    snapshot(form_.get(), "after_undo");
+    EXPECT_TRUE(form_->session()->flags().answerPending);
+    EXPECT_EQ(text("sLabel_Q"), question);
+    EXPECT_EQ(sumOf(&TTango::WrongCount), 0);
+    EXPECT_EQ(sumOf(&TTango::AskedCount), 1);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(rightOption(kAnimals), right);  // the same options in the same places
+
+    key(Qt::Key_0 + right, QString::number(right));
+    tick();
+    EXPECT_EQ(sound_.count("CORRECT"), 1);
+    EXPECT_TRUE(undo->isEnabled());
+    undo->trigger();  // the menu item does the same
+    EXPECT_TRUE(form_->session()->flags().answerPending);
+    EXPECT_EQ(text("sLabel_Q"), question);
+    EXPECT_EQ(sumOf(&TTango::AskedCount), 1);
+    EXPECT_EQ(form_->session()->statusSnapshot().correctThisRun, 0);
 }
 
 TEST_F(StudyWindowTest, TypedAnswerOfAMasteredWordIsAcceptedAsItIsTyped) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/platform/random.h"
+#include "core/store/answer_journal.h"
 #include "core/store/damaged_files.h"
 #include "core/store/records.h"
 #include "core/store/settings.h"
@@ -174,7 +175,12 @@ TEST_F(WriteFaultsTest, RecordsThatCannotBeSavedKeepTheSettingsUnchanged) {
         EXPECT_EQ(Bytes(settings), settingsBefore);
     }
     EXPECT_EQ(Bytes(records), recordsBefore);
-    EXPECT_EQ(entries(tmp_ / "data" / "record"), std::vector<std::string>{"Record_TT.dat"});
+    // No temporary is left; the three answers the save could not write
+    // stay in the journal, for the next opening to lay over the records.
+    EXPECT_EQ(entries(tmp_ / "data" / "record"), (std::vector<std::string>{"Record_TT.dat", "Record_TT.journal"}));
+    const auto journal = ReadJournal(tmp_ / "data" / "record" / "Record_TT.journal");
+    ASSERT_TRUE(journal);
+    EXPECT_EQ(journal->entries.size(), 3u);
 }
 
 }  // namespace

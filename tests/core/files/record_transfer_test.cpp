@@ -53,13 +53,7 @@ protected:
         hooks_.now = DateTime{{2026, 12, 16}, 14, 5, 9};
     }
 
-    // Every file below folder with its bytes, by relative path.
-    static std::map<std::string, std::string> Tree(const fs::path& folder) {
-        std::map<std::string, std::string> files;
-        for (const auto& e : fs::recursive_directory_iterator(folder))
-            if (e.is_regular_file()) files[e.path().lexically_relative(folder).string()] = Bytes(e.path());
-        return files;
-    }
+    static std::map<std::string, std::string> Tree(const fs::path& folder) { return testing::FilesBelow(folder); }
 
     TempFolder tmp_;
     fs::path data_;
