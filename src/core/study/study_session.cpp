@@ -75,6 +75,7 @@ struct StudySession::Impl {
     std::vector<AnswerKey> answerKeys;
     Date today;
     int windowTop = 0, windowLeft = 0, etymologyTop = 0, etymologyLeft = 0;
+    std::optional<int> etymologyOption, etymologyChartType;
 
     // --- Flags and per-file values -------------------------------------------
     StudyFlags flags;
@@ -140,6 +141,8 @@ struct StudySession::Impl {
         c.studyWindowLeft = windowLeft;
         c.etymologyWindowTop = etymologyTop;
         c.etymologyWindowLeft = etymologyLeft;
+        c.etymologyOption = etymologyOption;
+        c.etymologyChartType = etymologyChartType;
         c.random = &random;
         return c;
     }
@@ -1052,6 +1055,10 @@ void StudySession::setWindowPositions(int studyTop, int studyLeft, int etymology
     impl_->windowLeft = studyLeft;
     impl_->etymologyTop = etymologyTop;
     impl_->etymologyLeft = etymologyLeft;
+}
+void StudySession::setEtymologyValues(int option, int chartType) {
+    impl_->etymologyOption = option;
+    impl_->etymologyChartType = chartType;
 }
 GoalSimulationInput StudySession::simulationInput(int goalLevel, const SimulationParameters& parameters) const {
     const Impl& s = *impl_;
