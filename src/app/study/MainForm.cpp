@@ -1,36 +1,28 @@
 #include "app/study/MainForm.h"
 
 #include <QAction>
-#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
-#include <QFontDatabase>
+#include <QCollator>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
-#include <QGuiApplication>
-#include <QHeaderView>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include <QApplication>
-#include <QClipboard>
-#include <QCollator>
-#include <QFile>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
-
 #include "app/study/Artwork.h"
 #include "app/etymology/EtymologyLink.h"
+#include "app/study/ClickableLabel.h"
+#include "app/study/StudyFonts.h"
+#include "app/study/StudyKeys.h"
+#include "app/study/StudyMenus.h"
 #include "app/files/FileStatistics.h"
 #include "app/files/FilesWindows.h"
 #include "app/study/NoWordForm.h"
@@ -40,7 +32,7 @@
 #include "app/progress/StatusForm.h"
 #include "core/progress/star_map.h"
 #include "app/help/InfoMenu.h"
-#include "core/info/weekly_gallery.h"
+#include "core/util/date_time.h"
 #include "app/preferences/PreferencesForm.h"
 #include "app/speech/DownloadAgentForm.h"
 #include "app/training/QRForm.h"
@@ -63,48 +55,21 @@ namespace veltara::app {
 
 namespace {
 
-// The client area below the menu bar; the layout's coordinates are relative to it.
-constexpr int kClientWidth = 1016;
-// Outer height minus title bar, borders and menu bar.
-constexpr int kChromeHeight = 54;
 // The shadow of "○" and "IIII", and its colour while the mouse comes over them.
 constexpr unsigned kShadowColour = 12632256;
 constexpr unsigned kShadowFlashColour = 8421504;
 
-QFont pixelFont(int px, bool bold = false) {
-    QFont f = QGuiApplication::font();
-    f.setPixelSize(px);
-    f.setBold(bold);
-    return f;
-}
+QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-// The title's decorative face: a bundled one when present, else a serif italic.
-QFont titleFont(int px) {
-    const QStringList families = QFontDatabase::families();
-    QFont f;
-    bool found = false;
-    for (const char* name : {"Papyrus", "Cinzel Decorative", "Cinzel", "Uncial Antiqua", "Cormorant Garamond",
-                             "Cormorant", "EB Garamond"}) {
-        if (families.contains(QLatin1String(name))) {
-            f = QFont(QLatin1String(name));
-            found = true;
-            break;
-        }
-    }
-    if (!found) {
-        f = QFont(QStringLiteral("DejaVu Serif"));
-        f.setItalic(true);
-        f.setLetterSpacing(QFont::PercentageSpacing, 108);
-    }
-    f.setPixelSize(px);
-    return f;
+// "4 spaces + word" style texts keep their leading blanks for the layout; the
+// clipboard gets the text without them.
+void copyTrimmed(const QString& text) {
+    if (QClipboard* c = QGuiApplication::clipboard()) c->setText(text.trimmed());
 }
 
 }  // namespace
 
 int TMainForm::WeekOfYear(const Date& today) { return veltara::WeekOfYear(today); }
-
-QSize TMainForm::windowSizeFor(int screenHeight) { return QSize(1024, screenHeight <= 768 ? 734 : 768); }
 
 TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* parent)
     : QMainWindow(parent),
@@ -114,8 +79,8 @@ TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* pa
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Veltara"));
     setWindowIcon(Artwork::programIcon());
-    buildLayout();
-    buildMenus();
+    setupUi(this);
+    menus_ = std::make_unique<StudyMenus>(this);
     ApplySkin(QStringLiteral("Athena"));
     // One of the four start glyphs, different from run to run.
     setSignal({"", "Signal_Start" + std::to_string(services_.random->below(4) + 1), -14});
@@ -185,380 +150,27 @@ TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* pa
     tickTimer_.setInterval(StudySession::kGaugeStepMs);
     tickTimer_.setTimerType(Qt::PreciseTimer);
     connect(&tickTimer_, &QTimer::timeout, this, &TMainForm::onTick);
-    qApp->installEventFilter(this);
+    sPageControl1->tabBar()->installEventFilter(this);
+    keys_ = new StudyKeyRouter(this, [this](QKeyEvent* e) { return handleKey(e); });
 }
 
 TMainForm::~TMainForm() {
-    qApp->removeEventFilter(this);
+    delete keys_;  // no key reaches a window on its way out
+    keys_ = nullptr;
     tickTimer_.stop();
     // The session may still talk to the view while it goes; end it first.
     session_.reset();
 }
 
-QLabel* TMainForm::makeLabel(QWidget* parent, const char* name, int x, int y, int fontPx, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    if (fontPx > 0) l->setFont(pixelFont(fontPx));
-    l->move(x, y);
-    l->adjustSize();
-    return l;
-}
-
-QFrame* TMainForm::makePanel(QWidget* parent, const char* name, const QRect& geometry) {
-    auto* f = new QFrame(parent);
-    f->setObjectName(QLatin1String(name));
-    f->setProperty("skinPanel", true);
-    f->setGeometry(geometry);
-    return f;
-}
-
-void TMainForm::buildLayout() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int screenHeight = screen ? screen->geometry().height() : 1024;
-    const QSize outer = windowSizeFor(screenHeight);
-    const bool shortScreen = outer.height() < 768;
-
-    client_ = new QWidget(this);
-    client_->setObjectName(QStringLiteral("client"));
-    client_->setFixedSize(kClientWidth, outer.height() - kChromeHeight);
-    setCentralWidget(client_);
-
-    sLabel_random = makeLabel(client_, "sLabel_random", 40, 20, 12, QStringLiteral("--- ランダム出題 ---"));
-    sLabel_random->hide();
-
-    sPanel_Q = makePanel(client_, "sPanel_Q", QRect(39, 38, 450, 36));
-    sLabel_Q = makeLabel(sPanel_Q, "sLabel_Q", 16, 5, 24);
-    sGauge_Time = new QProgressBar(client_);
-    sGauge_Time->setObjectName(QStringLiteral("sGauge_Time"));
-    sGauge_Time->setGeometry(40, 69, 448, 9);
-    sGauge_Time->setTextVisible(false);
-    sGauge_Time->setRange(0, 600);
-    sGauge_Time->setValue(600);
-
-    sPanel_Signal = makePanel(client_, "sPanel_Signal", QRect(40, 90, 42, 38));
-    sSpeedButton_Signal = new QToolButton(sPanel_Signal);
-    sSpeedButton_Signal->setObjectName(QStringLiteral("sSpeedButton_Signal"));
-    sSpeedButton_Signal->setGeometry(1, 1, 40, 36);
-    sSpeedButton_Signal->setIconSize(QSize(30, 30));
-    sSpeedButton_Signal->setFocusPolicy(Qt::NoFocus);
-    sSpeedButton_Signal->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; padding: 0; }"));
-
-    sPanel_Input = makePanel(client_, "sPanel_Input", QRect(81, 90, 408, 38));
-    sLabel_Input = makeLabel(sPanel_Input, "sLabel_Input", 10, 6, 24);
-    sLabel_Norm = makeLabel(sPanel_Input, "sLabel_Norm", 346, 13, 12);
-    sLabel_Norm->hide();
-    sLabelFX_Status = makeLabel(sPanel_Input, "sLabelFX_Status", 373, 8, 19, QStringLiteral("IIII"));
-    sLabelFX_Status->hide();
-
-    sLabel_Hasei = makeLabel(client_, "sLabel_Hasei", 104, 132, 16);
-
-    static const int rows[3] = {160, 232, 304};
-    static const char* btnNames[3] = {"sBitBtn_Op1", "sBitBtn_Op2", "sBitBtn_Op3"};
-    static const char* opPanels[3] = {"sPanel_Op1", "sPanel_Op2", "sPanel_Op3"};
-    static const char* opLabels[3] = {"sLabel_Op1", "sLabel_Op2", "sLabel_Op3"};
-    static const char* pPanels[3] = {"sPanel_Op1P", "sPanel_Op2P", "sPanel_Op3P"};
-    static const char* pImages[3] = {"Image_Op1P", "Image_Op2P", "Image_Op3P"};
-    static const char* mPanels[3] = {"sPanel_Op1M", "sPanel_Op2M", "sPanel_Op3M"};
-    for (int i = 0; i < 3; ++i) {
-        auto* b = new QToolButton(client_);
-        b->setObjectName(QLatin1String(btnNames[i]));
-        b->setGeometry(40, rows[i], 42, 39);
-        b->setIcon(Artwork::optionImage(3 * i));
-        b->setIconSize(QSize(34, 31));
-        // The loop gives these the focus itself (the right option after an
-        // answer); the window must never hand it to them on activation, where
-        // Space before the start would "click" one.
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setProperty("optionButton", true);
-        sBitBtn_Op[i] = b;
-
-        sPanel_Op[i] = makePanel(client_, opPanels[i], QRect(82, rows[i], 209, 32));
-        sLabel_Op[i] = makeLabel(sPanel_Op[i], opLabels[i], 0, 3, 20);
-        sLabel_Op[i]->setGeometry(0, 0, 209, 32);
-        sLabel_Op[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-
-        sPanel_OpP[i] = new QFrame(client_);
-        sPanel_OpP[i]->setObjectName(QLatin1String(pPanels[i]));
-        sPanel_OpP[i]->setGeometry(290, rows[i], 689, 32);
-        Image_OpP[i] = new PronunciationWidget(sPanel_OpP[i]);
-        Image_OpP[i]->setObjectName(QLatin1String(pImages[i]));
-        Image_OpP[i]->setGeometry(3, 3, 683, 27);
-        Image_OpP[i]->setCursor(Qt::PointingHandCursor);
-
-        sPanel_OpM[i] = new QLabel(client_);
-        sPanel_OpM[i]->setObjectName(QLatin1String(mPanels[i]));
-        sPanel_OpM[i]->setGeometry(82, rows[i] + 32, 897, 28);
-        sPanel_OpM[i]->setFont(pixelFont(15));
-        sPanel_OpM[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    }
-    sBitBtn_blank = new QToolButton(client_);
-    sBitBtn_blank->setObjectName(QStringLiteral("sBitBtn_blank"));
-    sBitBtn_blank->setGeometry(40, 160, 42, 39);
-    sBitBtn_blank->hide();
-
-    sPanel_glimpse = makePanel(client_, "sPanel_glimpse", QRect(82, 232, 900, 132));
-    sLabel_glimpse = makeLabel(sPanel_glimpse, "sLabel_glimpse", 8, 24, 64);
-    sLabel_glimpse->setGeometry(8, 24, 881, 64);
-    sLabel_glimpseHint = makeLabel(sPanel_glimpse, "sLabel_glimpseHint", 12, 104, 12);
-    sSpeedButton_glimpse = new QPushButton(QStringLiteral("Catch a Glimpse"), sPanel_glimpse);
-    sSpeedButton_glimpse->setObjectName(QStringLiteral("sSpeedButton_glimpse"));
-    sSpeedButton_glimpse->setGeometry(777, 99, 120, 30);
-    sSpeedButton_glimpse->setFocusPolicy(Qt::NoFocus);
-    sPanel_glimpse->hide();
-
-    buildLearningPanel();
-    if (shortScreen) sPageControl1->move(sPageControl1->x(), sPageControl1->y() - 8);
-
-    sLabel_migiue = makeLabel(client_, "sLabel_migiue", 823, 8, 32, QStringLiteral("Veltara"));
-    sLabel_migiue->setFont(titleFont(32));
-    sLabel_migiue->adjustSize();
-    sLabel_migiue->hide();
-    sPanel_GWG = makePanel(client_, "sPanel_GWG", QRect(840, 0, 136, 104));
-    Image_GWG = new QLabel(sPanel_GWG);
-    Image_GWG->setObjectName(QStringLiteral("Image_GWG"));
-    Image_GWG->setGeometry(8, 6, 120, 90);
-    // A click will open the photo window; until it exists the picture does not
-    // look clickable.
-    sPanel_GWG->hide();
-
-    sButton_focus = new QPushButton(client_);
-    sButton_focus->setObjectName(QStringLiteral("sButton_focus"));
-    sButton_focus->setGeometry(50, 760, 120, 30);
-
-    static const char* fcNames[3] = {"Image_FC1", "Image_FC2", "Image_FC3"};
-    QLabel** fcs[3] = {&Image_FC1, &Image_FC2, &Image_FC3};
-    for (int i = 0; i < 3; ++i) {
-        *fcs[i] = new QLabel(client_);
-        (*fcs[i])->setObjectName(QLatin1String(fcNames[i]));
-        (*fcs[i])->setGeometry(0, 1100, 800, 175);
-        (*fcs[i])->hide();
-    }
-
-    placeCover();
-
-    sGroupBox_Title = new QFrame(client_);
-    sGroupBox_Title->setObjectName(QStringLiteral("sGroupBox_Title"));
-    sGroupBox_Title->setGeometry(0, -16, 1024, 784);
-    auto* backdrop = new QLabel(sGroupBox_Title);
-    backdrop->setObjectName(QStringLiteral("TitleBackdrop"));
-    backdrop->setGeometry(0, 0, 1024, 784);
-    backdrop->setPixmap(Artwork::picture(QStringLiteral("TitleBackdrop")));
-    sLabel_TitleP = makeLabel(sGroupBox_Title, "sLabel_TitleP", 0, 0, 52, QStringLiteral("Veltara"));
-    sLabel_TitleP->setFont(titleFont(52));
-    sLabel_TitleP->setStyleSheet(QStringLiteral("color: #c0c0c0;"));
-    sLabel_TitleP->setAlignment(Qt::AlignCenter);
-    sLabel_TitleP->setGeometry(0, 280, kClientWidth, 100);
-    sLabel_wait = makeLabel(sGroupBox_Title, "sLabel_wait", 0, 0, 14,
-                            QStringLiteral("・・・　しばらくお待ちください　・・・"));
-    sLabel_wait->setAlignment(Qt::AlignCenter);
-    sLabel_wait->setStyleSheet(QStringLiteral("color: #d8dcec;"));
-    sLabel_wait->setGeometry(0, 400, kClientWidth, 30);
-    sLabel_wait->hide();
-    sGroupBox_Title->raise();
-
-    // The empty state of a window that has no file open yet.
-    sLabel_glimpse->clear();
-    sLabel_Q->move(12, 9);
-    for (auto* p : sPanel_OpP) p->setProperty("caption", QString());
-
-    // Outer size from the client size (the frame is the window manager's).
-    resize(outer.width() - 8, outer.height() - 31);
-}
-
-void TMainForm::buildLearningPanel() {
-    sPageControl1 = new QTabWidget(client_);
-    sPageControl1->setObjectName(QStringLiteral("sPageControl1"));
-    sPageControl1->setGeometry(40, 400, 937, 281);
-    sPageControl1->setFocusPolicy(Qt::NoFocus);
-    sPageControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
-    sPageControl1->tabBar()->setFont(pixelFont(13));
-
-    sTabSheet_Voc = new QWidget;
-    sTabSheet_Voc->setObjectName(QStringLiteral("sTabSheet_Voc"));
-    sTabSheet_R = new QWidget;
-    sTabSheet_R->setObjectName(QStringLiteral("sTabSheet_R"));
-    sTabSheet_O = new QWidget;
-    sTabSheet_O->setObjectName(QStringLiteral("sTabSheet_O"));
-    sPageControl1->addTab(sTabSheet_Voc, QIcon(Artwork::picture(QStringLiteral("TabActive"))),
-                          QStringLiteral(" 忘却曲線   "));
-    sPageControl1->addTab(sTabSheet_R, QIcon(Artwork::picture(QStringLiteral("TabIdle"))),
-                          QStringLiteral(" 関連語彙   "));
-    sPageControl1->addTab(sTabSheet_O, QIcon(Artwork::picture(QStringLiteral("TabIdle"))),
-                          QStringLiteral("語源チャート"));
-
-    // Forgetting-curve tab: level picture, word and note on top, the curve below.
-    sPanelZodiac = new QFrame(sTabSheet_Voc);
-    sPanelZodiac->setObjectName(QStringLiteral("sPanelZodiac"));
-    sPanelZodiac->setGeometry(12, 8, 36, 36);
-    sPanelZodiac->setCursor(Qt::PointingHandCursor);
-    ImageZodiacM = new QLabel(sPanelZodiac);
-    ImageZodiacM->setObjectName(QStringLiteral("ImageZodiacM"));
-    ImageZodiacM->setGeometry(2, 2, 32, 32);
-    sPanelZodiac->hide();
-    sLabel_TabVoc_Voc = makeLabel(sTabSheet_Voc, "sLabel_TabVoc_Voc", 60, 12, 20);
-    sLabel_TabVoc_Memo = makeLabel(sTabSheet_Voc, "sLabel_TabVoc_Memo", 200, 20, 13);
-    sLabelFX_never = makeLabel(sTabSheet_Voc, "sLabelFX_never", 890, 12, 20, QStringLiteral("○"));
-    sLabelFX_never->setToolTip(QStringLiteral("出題／非出題の切替　※Delete キーでも可"));
-    sLabelFX_never->setCursor(Qt::PointingHandCursor);
-    for (QLabel* l : {sLabelFX_never, sLabelFX_Status}) {
-        auto* shadow = new QGraphicsDropShadowEffect(l);
-        shadow->setObjectName(QStringLiteral("shadow"));
-        shadow->setOffset(1, 1);
-        shadow->setBlurRadius(0);
-        shadow->setColor(Skins::fromWindowsColour(kShadowColour));
-        l->setGraphicsEffect(shadow);
-    }
-    Image_FC = new QLabel(sTabSheet_Voc);
-    Image_FC->setObjectName(QStringLiteral("Image_FC"));
-    Image_FC->setGeometry(64, 52, 800, 175);
-    Image_FC->setMouseTracking(true);
-    sLabel_stage3_hint = makeLabel(sTabSheet_Voc, "sLabel_stage3_hint", 140, 232, 13,
-                                   QStringLiteral("※ Stage 1～2 における成績に基づいて、適切な頻度で出題されます"));
-    sLabel_stage3_hint->hide();
-
-    // Related-vocabulary tab.
-    TreeView_R = new QTreeWidget(sTabSheet_R);
-    TreeView_R->setObjectName(QStringLiteral("TreeView_R"));
-    TreeView_R->setGeometry(8, 8, 915, 236);
-    TreeView_R->setHeaderHidden(true);
-    TreeView_R->setFocusPolicy(Qt::NoFocus);
-    TreeView_R->setFont(pixelFont(14));
-    connect(TreeView_R, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (item) speakTreeEntry(item->text(0).toStdString(), item->data(0, Qt::UserRole).toInt());
-    });
-
-    // Etymology tab.
-    Image_etym = new QLabel(sTabSheet_O);
-    Image_etym->setObjectName(QStringLiteral("Image_etym"));
-    Image_etym->setGeometry(8, 8, 820, 236);
-    Image_etym->hide();
-    sLabel_space = makeLabel(sTabSheet_O, "sLabel_space", 836, 226, 12, QStringLiteral("※スペースキーで拡大"));
-    sLabel_space->hide();
-    sLabel_etym = makeLabel(sTabSheet_O, "sLabel_etym", 24, 24, 14,
-                            QStringLiteral("※英単語の学習ファイルのみ、ここに語源が表示されます"));
-}
-
-void TMainForm::placeCover() {
-    // Covers the tab sheets (not the tab bar) until the first answer of a file.
-    sPanel_cover = makePanel(client_, "sPanel_cover", QRect());
-    fitCover();
-}
-
-void TMainForm::fitCover() {
-    // Over the tab sheets, below the tab bar: the bar's height follows the
-    // skin's tab style, so the cover is fitted again whenever the skin changes.
-    // Once the tab widget has laid its bar out, the bar's real height counts
-    // (a taller font than the hint assumed would otherwise be cut off).
-    QTabBar* tabs = sPageControl1->tabBar();
-    tabs->ensurePolished();
-    int bar = std::max(20, tabs->sizeHint().height());
-    if (tabs->testAttribute(Qt::WA_Resized)) bar = std::max(bar, tabs->geometry().bottom() + 1);
-    const int sheetW = sPageControl1->width() - 8;
-    const int sheetH = sPageControl1->height() - bar - 10;
-    sPanel_cover->setGeometry(sPageControl1->x(), sPageControl1->y() + bar, sheetW + 9, sheetH + 10);
-}
-
-void TMainForm::buildMenus() {
-    QMenuBar* bar = menuBar();
-    bar->setFont(pixelFont(13));
-    auto add = [&](QMenu* m, const char* name, const QString& caption) {
-        QAction* a = m->addAction(caption);
-        a->setObjectName(QLatin1String(name));
-        actions_.insert(QLatin1String(name), a);
-        return a;
-    };
-    menuFile_ = bar->addMenu(QStringLiteral("ファイル"));
-    menuFile_->setObjectName(QStringLiteral("menuFile"));
-    add(menuFile_, "smFileManager", QStringLiteral("学習ファイルの管理"));
-    add(menuFile_, "smUserFile", QStringLiteral("記録ファイルの管理"));
-    menuFile_->addSeparator();
-    add(menuFile_, "smReset", QStringLiteral("このファイルの学習記録を初期化"));
-    add(menuFile_, "smStatus", QStringLiteral("このファイルの学習進捗状況"));
-    menuFile_->addSeparator();
-    add(menuFile_, "smFileExit", QStringLiteral("このファイルを終了"));
-    add(menuFile_, "smFileAllExit", QStringLiteral("全終了"));
-
-    menuSettings_ = bar->addMenu(QStringLiteral("設定"));
-    menuSettings_->setObjectName(QStringLiteral("menuSettings"));
-    QMenu* skinMenu = menuSettings_->addMenu(QStringLiteral("スキン"));
-    skinMenu->menuAction()->setObjectName(QStringLiteral("smSkin"));
-    actions_.insert(QStringLiteral("smSkin"), skinMenu->menuAction());
-    auto* skinGroup = new QActionGroup(this);
-    for (int i = 0; i < Skins::count(); ++i) {
-        const SkinInfo& s = Skins::all()[i];
-        QAction* a = add(skinMenu, s.menuItem, QLatin1String(s.name));
-        a->setCheckable(true);
-        skinGroup->addAction(a);
-        const QString name = QLatin1String(s.name);
-        connect(a, &QAction::triggered, this, [this, name] {
-            if (session_ && session_->flags().answerPending) {
-                // No skin change while a question runs: the check stays where it was.
-                if (const SkinInfo* cur = Skins::find(skinName_))
-                    actions_.value(QLatin1String(cur->menuItem))->setChecked(true);
-                return;
-            }
-            playSkinSound_ = true;
-            ApplySkin(name);
-            // The choice is kept with the open file's settings.
-            if (session_ && !session_->flags().opening) {
-                session_->settings().SkinName = skinName_.toStdString();
-                // The curve is drawn again on the new skin's background and colours.
-                if (hasPanel_ && !session_->busy()) showLearningPanel(session_->learningPanel());
-            }
-        });
-    }
-    QMenu* typingMenu = menuSettings_->addMenu(QStringLiteral("タイプ音"));
-    typingMenu->menuAction()->setObjectName(QStringLiteral("smTypingSound"));
-    actions_.insert(QStringLiteral("smTypingSound"), typingMenu->menuAction());
-    auto* typingGroup = new QActionGroup(this);
-    for (int i = 1; i <= kTypingSoundTypes; ++i) {
-        QAction* a = typingMenu->addAction(QString::fromStdString(TypingSoundCaptions()[size_t(i - 1)]));
-        a->setObjectName(QStringLiteral("smTyping%1").arg(i));
-        a->setCheckable(true);
-        a->setChecked(i == 1);
-        typingGroup->addAction(a);
-        actions_.insert(a->objectName(), a);
-    }
-    menuSettings_->addSeparator();
-    add(menuSettings_, "smPreferences", QStringLiteral("その他"));
-
-    menuInfo_ = bar->addMenu(QStringLiteral("情報"));
-    menuInfo_->setObjectName(QStringLiteral("menuInfo"));
-    add(menuInfo_, "smKey", QStringLiteral("キー操作"));
-    add(menuInfo_, "smTokushuRule", QStringLiteral("記号付き文字の入力規則"));
-    add(menuInfo_, "smJukugoRule", QStringLiteral("熟語版の入力規則"));
-    add(menuInfo_, "smFAQ", QStringLiteral("FAQ"));
-    menuInfo_->addSeparator();
-    add(menuInfo_, "smZurire", QStringLiteral("Zurire"));
-    add(menuInfo_, "smWords", QStringLiteral("収録語彙"));
-    menuInfo_->addSeparator();
-    add(menuInfo_, "smVeltara", QStringLiteral("Veltara について"));
-    add(menuInfo_, "smVersion", QStringLiteral("バージョン情報"));
-    add(menuInfo_, "smVersionCheck", QStringLiteral("最新バージョンの確認"));
-
-    menuGame_ = bar->addMenu(QStringLiteral("ゲーム"));
-    menuGame_->setObjectName(QStringLiteral("menuGame"));
-    menuGame_->menuAction()->setVisible(false);
-    // The bar keeps its height while its menus are hidden (title screen), so
-    // the client area never jumps: the text height and the items' padding.
-    bar->setFixedHeight(QFontMetrics(bar->font()).height() + 10);
-
-    HideMenus();
-}
-
-QAction* TMainForm::menuAction(const QString& objectName) const { return actions_.value(objectName); }
+QAction* TMainForm::menuAction(const QString& objectName) const { return menus_->action(objectName); }
 
 void TMainForm::ShowMenus() {
-    if (!menuSettings_->menuAction()->isVisible()) {
-        menuFile_->menuAction()->setVisible(true);
-        menuSettings_->menuAction()->setVisible(true);
-        menuInfo_->menuAction()->setVisible(true);
-    }
+    menus_->show();
     if (isVisible()) activateWindow();
 }
 
 void TMainForm::HideMenus() {
-    for (QMenu* m : {menuFile_, menuSettings_, menuInfo_, menuGame_}) m->menuAction()->setVisible(false);
+    menus_->hide();
     if (isVisible()) activateWindow();
 }
 
@@ -575,7 +187,7 @@ void TMainForm::ApplySkin(const QString& name) {
     const SkinInfo* skin = Skins::find(name);
     if (!skin) skin = Skins::find(QStringLiteral("Athena"));
     const QString skinName = QLatin1String(skin->name);
-    QAction* item = actions_.value(QLatin1String(skin->menuItem));
+    QAction* item = menuAction(QLatin1String(skin->menuItem));
     const bool isEos = skinName == QLatin1String("Eos");
     if (!isEos && skinName_ == skinName && item && item->isChecked()) return;
     skinName_ = skinName;
@@ -630,59 +242,76 @@ void TMainForm::ShowWeeklyPicture(int weekNumber) {
     sLabel_migiue->hide();
 }
 
-
-}  // namespace veltara::app
-
-namespace veltara::app {
-
-namespace {
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-
-// "4 spaces + word" style texts keep their leading blanks for the layout; the
-// clipboard gets the text without them.
-void copyTrimmed(const QString& text) {
-    if (QClipboard* c = QGuiApplication::clipboard()) c->setText(text.trimmed());
-}
-
-}  // namespace
-
 void TMainForm::connectControls() {
     for (int i = 0; i < 3; ++i) {
-        connect(sBitBtn_Op[i], &QToolButton::clicked, this, [this, i] {
-            session_->optionButtonClicked(i + 1);
-            afterSessionCall();
+        connect(sBitBtn_Op[i], &QToolButton::clicked, this,
+                [this, i] { callSession([i](StudySession& s) { s.optionButtonClicked(i + 1); }); });
+        connect(sLabel_Op[i], &ClickableLabel::clicked, this, [this, i] {
+            services_.sound->playSound("BUTTON");
+            copyTrimmed(sLabel_Op[i]->text());
         });
-        sLabel_Op[i]->installEventFilter(this);
     }
     for (auto* p : Image_OpP)
         connect(p, &PronunciationWidget::clicked, this, [this] { hanreiForm_->exec(); });
     connect(sBitBtn_blank, &QToolButton::clicked, this, [this] { sButton_focus->setFocus(); });
-    connect(sSpeedButton_glimpse, &QPushButton::clicked, this, [this] {
-        session_->glimpseClicked();
-        afterSessionCall();
-    });
+    connect(sSpeedButton_glimpse, &QPushButton::clicked, this,
+            [this] { callSession([](StudySession& s) { s.glimpseClicked(); }); });
     connect(sPageControl1, &QTabWidget::currentChanged, this, &TMainForm::onTabChanged);
-    for (QWidget* w : std::initializer_list<QWidget*>{sLabel_Input, sLabel_glimpse, sLabel_TabVoc_Voc, sLabel_TitleP,
-                                                      sLabel_migiue, sLabelFX_Status, sLabelFX_never, sLabel_Hasei,
-                                                      Image_FC, sPanelZodiac, ImageZodiacM, Image_GWG})
-        w->installEventFilter(this);
+    connect(TreeView_R, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item) speakTreeEntry(item->text(0).toStdString(), item->data(0, Qt::UserRole).toInt());
+    });
 
+    // The texts that copy the typed answer when clicked.
+    for (ClickableLabel* l : {sLabel_Input, sLabel_glimpse, sLabel_TabVoc_Voc, sLabel_TitleP, sLabel_migiue})
+        connect(l, &ClickableLabel::clicked, this, &TMainForm::copyTypedText);
+    connect(sLabelFX_never, &ClickableLabel::clicked, this, [this] {
+        if (!session_->busy()) callSession([](StudySession& s) { s.exclusionClicked(); });
+    });
+    for (ClickableLabel* l : {sPanelZodiac, ImageZodiacM})
+        connect(l, &ClickableLabel::clicked, this, &TMainForm::openLevelList);
+    connect(sLabel_Hasei, &ClickableLabel::clicked, this,
+            [this] { callSession([](StudySession& s) { s.tickerClicked(); }); });
+    connect(Image_GWG, &ClickableLabel::clicked, this, [this] { infoMenu_->openGallery(); });
+    connect(sLabelFX_Status, &ClickableLabel::clicked, this, [this] {
+        if (QAction* status = menuAction(QStringLiteral("smStatus")); status && status->isEnabled()) status->trigger();
+    });
+    connect(Image_FC, &ClickableLabel::mouseMoved, this, &TMainForm::showHoverHint);
+    connect(Image_FC, &ClickableLabel::left, this, &TMainForm::clearHoverHint);
+    for (ClickableLabel* l : {sLabelFX_never, sLabelFX_Status})
+        connect(l, &ClickableLabel::entered, this, [this, l] { flashShadow(l); });
+
+    connectMenus();
+}
+
+void TMainForm::connectMenus() {
+    for (int i = 0; i < Skins::count(); ++i) {
+        const QString name = QLatin1String(Skins::all()[i].name);
+        connect(menuAction(QLatin1String(Skins::all()[i].menuItem)), &QAction::triggered, this, [this, name] {
+            if (session_ && session_->flags().answerPending) {
+                // No skin change while a question runs: the check stays where it was.
+                if (const SkinInfo* cur = Skins::find(skinName_))
+                    menuAction(QLatin1String(cur->menuItem))->setChecked(true);
+                return;
+            }
+            playSkinSound_ = true;
+            ApplySkin(name);
+            // The choice is kept with the open file's settings.
+            if (session_ && !session_->flags().opening) {
+                session_->setSkinName(skinName_.toStdString());
+                // The curve is drawn again on the new skin's background and colours.
+                if (hasPanel_ && !session_->busy()) showLearningPanel(session_->learningPanel());
+            }
+        });
+    }
     connect(menuAction(QStringLiteral("smFileExit")), &QAction::triggered, this, [this] {
-        if (session_->busyOrOpening()) return;
-        session_->endFile();
-        afterSessionCall();
+        if (!session_->busyOrOpening()) callSession([](StudySession& s) { s.endFile(); });
     });
     connect(menuAction(QStringLiteral("smStatus")), &QAction::triggered, this, &TMainForm::statusCommand);
     connect(menuAction(QStringLiteral("smZurire")), &QAction::triggered, this, [this] { aboutZurireForm_->exec(); });
-    connect(menuAction(QStringLiteral("smReset")), &QAction::triggered, this, [this] {
-        session_->resetRecords();
-        afterSessionCall();
-    });
+    connect(menuAction(QStringLiteral("smReset")), &QAction::triggered, this,
+            [this] { callSession([](StudySession& s) { s.resetRecords(); }); });
     connect(menuAction(QStringLiteral("smFileAllExit")), &QAction::triggered, this, [this] {
-        if (session_->busyOrOpening()) return;
-        session_->quitAll();
-        afterSessionCall();
+        if (!session_->busyOrOpening()) callSession([](StudySession& s) { s.quitAll(); });
     });
     for (int i = 1; i <= kTypingSoundTypes; ++i)
         connect(menuAction(QStringLiteral("smTyping%1").arg(i)), &QAction::triggered, this,
@@ -706,10 +335,8 @@ void TMainForm::connectFileWindows() {
     connect(menuAction(QStringLiteral("smUserFile")), &QAction::triggered, this, [this] {
         if (session_->busyOrOpening()) return;
         // After an import nothing in memory may overwrite the new files.
-        if (files_->openUserFiles([this] { session_->saveCurrent(); })) {
-            session_->exitProgram();
-            afterSessionCall();
-        }
+        if (files_->openUserFiles([this] { session_->saveCurrent(); }))
+            callSession([](StudySession& s) { s.exitProgram(); });
     });
 }
 
@@ -719,8 +346,7 @@ void TMainForm::startStudy() {
     QTimer::singleShot(0, this, [this] {
         tickClock_.start();
         if (autoTick_) tickTimer_.start();
-        session_->start();
-        afterSessionCall();
+        callSession([](StudySession& s) { s.start(); });
     });
 }
 
@@ -733,22 +359,24 @@ void TMainForm::setAutoTick(bool on) {
 }
 
 void TMainForm::advance(int ms) {
-    session_->tick(ms);
-    runQuitWait(ms);
-    runTreeSpeech(ms);
-    afterSessionCall();
+    callSession([this, ms](StudySession& s) {
+        s.tick(ms);
+        runQuitWait(ms);
+        runTreeSpeech(ms);
+    });
 }
 
 void TMainForm::onTick() {
     // Real elapsed time, so a late timer does not slow the gauge down.
-    const int ms = int(std::clamp<qint64>(tickClock_.restart(), 1, 1000));
-    session_->tick(ms);
-    runQuitWait(ms);
-    runTreeSpeech(ms);
-    afterSessionCall();
+    advance(int(std::clamp<qint64>(tickClock_.restart(), 1, 1000)));
 }
 
-void TMainForm::afterSessionCall() {
+void TMainForm::callSession(const std::function<void(StudySession&)>& command) {
+    command(*session_);
+    endIfFinished();
+}
+
+void TMainForm::endIfFinished() {
     if (!session_ || finishedEmitted_) return;
     if (!session_->flags().finished || farewellRunning_) return;
     if (titleAtQuit_) {
@@ -777,131 +405,20 @@ void TMainForm::runQuitWait(int ms) {
     quitWaitMs_ = std::max(0, quitWaitMs_ - ms);
 }
 
-// --- Keys ------------------------------------------------------------------
-
-StudyKey TMainForm::translateKey(const QKeyEvent* e) {
-    const bool shift = e->modifiers() & Qt::ShiftModifier;
-    StudyKey k;
-    switch (e->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter: k = StudyKey::special(StudyKeyKind::Enter, shift); break;
-        case Qt::Key_Escape: k = StudyKey::special(StudyKeyKind::Escape, shift); break;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab: k = StudyKey::special(StudyKeyKind::Tab, shift); break;
-        case Qt::Key_Delete: k = StudyKey::special(StudyKeyKind::Delete, shift); break;
-        case Qt::Key_Space: k = StudyKey::special(StudyKeyKind::Space, shift); break;
-        case Qt::Key_Backspace: k = StudyKey::special(StudyKeyKind::Backspace, shift); break;
-        case Qt::Key_Up: k = StudyKey::special(StudyKeyKind::Up, shift); break;
-        case Qt::Key_Down: k = StudyKey::special(StudyKeyKind::Down, shift); break;
-        case Qt::Key_Left: k = StudyKey::special(StudyKeyKind::Left, shift); break;
-        case Qt::Key_Right: k = StudyKey::special(StudyKeyKind::Right, shift); break;
-        case Qt::Key_End: k = StudyKey::special(StudyKeyKind::End, shift); break;
-        case Qt::Key_PageDown: k = StudyKey::special(StudyKeyKind::PageDown, shift); break;
-        case Qt::Key_Control: k = StudyKey::special(StudyKeyKind::Control, shift); break;
-        case Qt::Key_Zenkaku_Hankaku:
-        case Qt::Key_Zenkaku:
-        case Qt::Key_Hankaku: k = StudyKey::special(StudyKeyKind::HankakuZenkaku, shift); break;
-        case Qt::Key_Meta:
-        case Qt::Key_Super_L:
-        case Qt::Key_Super_R: k = StudyKey::special(StudyKeyKind::Meta, shift); break;
-        default: {
-            const QString text = e->text();
-            if (!text.isEmpty() && text.at(0).isPrint()) {
-                k = StudyKey::character(text.toStdString(), shift);
-            } else {
-                k = StudyKey::special(StudyKeyKind::Other, shift);
-            }
-        }
-    }
-    // The option keys 1 to 3 by position: the main row (X11 key codes 10 to 12,
-    // whatever Shift prints on this layout) and the keypad.
-    if (e->key() >= Qt::Key_1 && e->key() <= Qt::Key_3)
-        k.optionKey = e->key() - Qt::Key_0;
-    else if (e->nativeScanCode() >= 10 && e->nativeScanCode() <= 12 && !(e->modifiers() & Qt::KeypadModifier))
-        k.optionKey = int(e->nativeScanCode()) - 9;
-    k.shift = shift;
-    k.ctrl = e->modifiers() & Qt::ControlModifier;
-    k.alt = e->modifiers() & Qt::AltModifier;
-    return k;
+void TMainForm::copyTypedText() {
+    services_.sound->playSound("BUTTON");
+    copyTrimmed(qs(session_->typedText()));
 }
 
 bool TMainForm::handleKey(QKeyEvent* e) {
     if (!session_ || finishedEmitted_) return false;
-    const bool taken = session_->key(translateKey(e));
-    afterSessionCall();
+    bool taken = false;
+    callSession([&taken, e](StudySession& s) { taken = s.key(TranslateStudyKey(e)); });
     return taken;
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && sPanel_cover && watched == sPageControl1->tabBar()) {
-        fitCover();
-        return false;
-    }
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        // Only keys aimed at this window; a modal window above it keeps its own.
-        if (w && w->window() == this && !QApplication::activeModalWidget()) {
-            auto* ke = static_cast<QKeyEvent*>(event);
-            if (event->type() == QEvent::ShortcutOverride) {
-                // Keep Tab and the like away from focus navigation.
-                ke->accept();
-                return false;
-            }
-            // A key the loop leaves alone travels on to the focused control's
-            // parents; it is offered to the loop once, at its first receiver.
-            QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
-            if (w == first) return handleKey(ke);
-        }
-        return false;
-    }
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || !session_) return QMainWindow::eventFilter(watched, event);
-    if (event->type() == QEvent::MouseButtonRelease) {
-        for (int i = 0; i < 3; ++i)
-            if (w == sLabel_Op[i]) {
-                services_.sound->playSound("BUTTON");
-                copyTrimmed(sLabel_Op[i]->text());
-                return true;
-            }
-        if (w == sLabel_Input || w == sLabel_glimpse || w == sLabel_TabVoc_Voc || w == sLabel_TitleP ||
-            w == sLabel_migiue) {
-            services_.sound->playSound("BUTTON");
-            copyTrimmed(qs(session_->typedText()));
-            return true;
-        }
-        if (w == sLabelFX_never) {
-            if (!session_->busy()) {
-                session_->exclusionClicked();
-                afterSessionCall();
-            }
-            return true;
-        }
-        if (w == sPanelZodiac || w == ImageZodiacM) {
-            openLevelList();
-            return true;
-        }
-        if (w == sLabel_Hasei) {
-            session_->tickerClicked();
-            afterSessionCall();
-            return true;
-        }
-        if (w == Image_GWG) {
-            infoMenu_->openGallery();
-            return true;
-        }
-        if (w == sLabelFX_Status) {
-            if (QAction* status = menuAction(QStringLiteral("smStatus")); status && status->isEnabled())
-                status->trigger();
-            return true;
-        }
-    }
-    if (event->type() == QEvent::MouseMove && w == Image_FC) {
-        showHoverHint(static_cast<QMouseEvent*>(event)->position().toPoint());
-    } else if (event->type() == QEvent::Leave && w == Image_FC) {
-        clearHoverHint();
-    } else if (event->type() == QEvent::Enter && (w == sLabelFX_never || w == sLabelFX_Status)) {
-        flashShadow(w);
-    }
+    if (event->type() == QEvent::Resize && sPanel_cover && watched == sPageControl1->tabBar()) fitCover();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -926,8 +443,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     if (session_ && !finishedEmitted_) {
         // The close box ends this file as "全終了" would; the session closes the
         // window by finishing.
-        session_->windowClosed();
-        afterSessionCall();
+        callSession([](StudySession& s) { s.windowClosed(); });
         if (!finishedEmitted_) {
             event->ignore();
             return;
@@ -939,21 +455,21 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 // --- Window furniture ------------------------------------------------------
 
 void TMainForm::setBanner(const std::string& text) {
-    sLabel_Q->setFont(pixelFont(16));
+    sLabel_Q->setFont(PixelFont(16));
     sLabel_Q->setText(qs(text));
     sLabel_Q->adjustSize();
     sLabel_Q->move(12, (sPanel_Q->height() - sLabel_Q->height()) / 2);
 }
 
 void TMainForm::setStatusLine(const std::string& text) {
-    sLabel_Input->setFont(pixelFont(17));
+    sLabel_Input->setFont(PixelFont(17));
     sLabel_Input->setText(qs(text));
     sLabel_Input->adjustSize();
     sLabel_Input->move(10, (sPanel_Input->height() - sLabel_Input->height()) / 2);
 }
 
 void TMainForm::setInputText(const std::string& typedWithCursor) {
-    QFont f = pixelFont(24);
+    QFont f = PixelFont(24);
     QString text = qs(typedWithCursor);
     // Long answers shrink the font a pixel at a time and sink the label.
     int top = 6;
@@ -1019,8 +535,7 @@ void TMainForm::onTabChanged(int index) {
     // Only the active window answers a tab change with its click.
     if (!isActiveWindow()) return;
     // The session plays the click and fills the chosen tab.
-    session_->tabChanged(PanelTab(index));
-    afterSessionCall();
+    callSession([index](StudySession& s) { s.tabChanged(PanelTab(index)); });
 }
 
 void TMainForm::setTopRightDisplay(int what) {
@@ -1045,7 +560,7 @@ void TMainForm::setFileMenus(bool jukugoRule, bool tokushuRule, bool wordsList) 
 }
 
 void TMainForm::setSignal(const SignalView& signal) {
-    QFont f = pixelFont(std::abs(signal.fontHeight));
+    QFont f = PixelFont(std::abs(signal.fontHeight));
     f.setBold(true);
     sSpeedButton_Signal->setFont(f);
     sSpeedButton_Signal->setText(qs(signal.caption));
@@ -1088,7 +603,7 @@ void TMainForm::fitQuestionText(const QString& text, bool wordToMeaning) {
     // Long meanings get smaller letters first; only when even 12 pixels do not
     // fit does the question panel grow (up to 760) with the gauge and input line.
     int h = wordToMeaning ? 24 : 18;
-    auto width = [&](int px) { return QFontMetrics(pixelFont(px)).horizontalAdvance(text); };
+    auto width = [&](int px) { return QFontMetrics(PixelFont(px)).horizontalAdvance(text); };
     if (!wordToMeaning)
         while (width(h) + 40 > 448 && h > 12) --h;
     const int signalWidth = sPanel_Signal->width();
@@ -1109,7 +624,7 @@ void TMainForm::fitQuestionText(const QString& text, bool wordToMeaning) {
     sPanel_Q->resize(panelWidth, sPanel_Q->height());
     sPanel_Input->resize(panelWidth - signalWidth, sPanel_Input->height());
     sLabel_Norm->move(sLabel_Norm->x() + 1, sLabel_Norm->y());
-    sLabel_Q->setFont(pixelFont(h));
+    sLabel_Q->setFont(PixelFont(h));
     sLabel_Q->setText(text);
     sLabel_Q->adjustSize();
     const int top = wordToMeaning ? 4 : (sPanel_Q->height() - sLabel_Q->height()) / 2;
@@ -1206,7 +721,7 @@ void TMainForm::showResult(const ResultView& r) {
 }
 
 void TMainForm::setTicker(const std::string& text, int fontHeight) {
-    const QFont font = pixelFont(std::abs(fontHeight));
+    const QFont font = PixelFont(std::abs(fontHeight));
     const QFontMetrics fm(font);
     const std::string shown =
         CutTicker(text, [&fm](const std::string& t) { return fm.horizontalAdvance(qs(t)) >= 873; });
@@ -1240,7 +755,7 @@ void TMainForm::showLearningPanel(const LearningPanelModel& m) {
         ImageZodiacM->setToolTip(qs(m.levelHint));
     }
     sPanelZodiac->show();
-    sLabel_TabVoc_Voc->setFont(pixelFont(m.phraseFile ? 16 : 20));
+    sLabel_TabVoc_Voc->setFont(PixelFont(m.phraseFile ? 16 : 20));
     sLabel_TabVoc_Voc->setText(qs(m.wordText));
     sLabel_TabVoc_Voc->setToolTip(qs(m.wordHint));
     sLabel_TabVoc_Voc->adjustSize();
@@ -1253,18 +768,16 @@ void TMainForm::showLearningPanel(const LearningPanelModel& m) {
 
 void TMainForm::showHoverHint(const QPoint& pos) {
     if (!hasPanel_ || hoverShown_ || session_->flags().answerPending) return;
-    if (lastPanel_.levelPicture.empty() || lastPanel_.levelPicture == "BigDipper" ||
-        lastPanel_.levelPicture == "SouthernCross")
-        return;
-    if (lastPanel_.curve.background == "Stage3") {
+    const SkinInfo* skin = Skins::find(skinName_);
+    const CurveHover hover =
+        CurveHoverAt(lastPanel_.level, lastPanel_.curve.stage, pos.x(), pos.y(), skin ? skin->curveSuffix : "_A");
+    if (hover.stage3Hint) {
         sLabel_stage3_hint->show();
         return;
     }
-    if (pos.x() < 74 || pos.x() > 772 || pos.y() < 49 || pos.y() > 147) return;
-    const SkinInfo* skin = Skins::find(skinName_);
+    if (hover.picture.empty()) return;
     hoverShown_ = true;
-    Image_FC->setPixmap(Artwork::picture(qs(lastPanel_.curve.background) + QLatin1String(skin ? skin->curveSuffix : "_A") +
-                                         QStringLiteral("_hint")));
+    Image_FC->setPixmap(Artwork::picture(qs(hover.picture)));
 }
 
 void TMainForm::clearHoverHint() {
@@ -1400,7 +913,7 @@ void TMainForm::characterCue(CharacterCue cue) {
                 QTimer::singleShot(plan.secondWaitMs, this, [this, sp] {
                     sp->unloadCharacter();
                     farewellRunning_ = false;
-                    afterSessionCall();
+                    endIfFinished();
                 });
             });
             break;
@@ -1410,16 +923,11 @@ void TMainForm::characterCue(CharacterCue cue) {
 
 void TMainForm::programEnded() {
     // The program ends now, or when the farewell's timers have run.
-    afterSessionCall();
+    endIfFinished();
 }
 
 void TMainForm::chooseTypingSound(int type) {
-    if (!session_) return;
-    const bool startingUp = session_->flags().opening;
-    const int checked = ChooseTypingSound(type, startingUp, services_.programFolder.toStdString(),
-                                          session_->settings().TypingSoundType, *services_.dialogs,
-                                          *services_.sound);
-    checkTypingSound(checked);
+    if (session_) checkTypingSound(session_->chooseTypingSound(type));
 }
 
 void TMainForm::checkTypingSound(int type) {
@@ -1525,7 +1033,7 @@ void TMainForm::openPreferences() {
     if (services_.speech) services_.speech->park();
     preferencesForm_->exec();
     if (services_.speech) services_.speech->restore();
-    afterSessionCall();
+    endIfFinished();
 }
 
 // --- Position -------------------------------------------------------------------
@@ -1591,8 +1099,7 @@ void TMainForm::openStatus() {
 void TMainForm::statusCommand() {
     if (!session_ || session_->busyOrOpening()) return;
     openStatus();
-    session_->settingsChanged();  // ShowNorm: the norm track bar may have moved
-    afterSessionCall();
+    callSession([](StudySession& s) { s.settingsChanged(); });  // ShowNorm: the norm track bar may have moved
 }
 
 }  // namespace veltara::app

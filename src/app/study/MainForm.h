@@ -2,38 +2,28 @@
 // The study window: the question area, the option rows, the learning panel,
 // the title screen and the menus. It shows what the study session of the core
 // decides and hands it the learner's keys; it holds no learning rule itself.
-#include <QHash>
 #include <QStringList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 
 #include <QElapsedTimer>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "app/platform/AppServices.h"
 #include "app/study/Skins.h"
+#include "app/study/StudyWindowUi.h"
 #include "core/store/folders.h"
 #include "core/study/study_view.h"
 
 class QAction;
-class QFrame;
-class QLabel;
-class QMenu;
-class QProgressBar;
-class QPushButton;
-class QTabWidget;
-class QToolButton;
-class QTreeWidget;
-class QWidget;
 class QKeyEvent;
 
 namespace veltara {
-class PronunciationWidget;
 class THanreiForm;
 class StudySession;
-struct StudyKey;
 }
 
 namespace veltara::app {
@@ -41,6 +31,8 @@ namespace veltara::app {
 class EtymologyLink;
 class FilesWindows;
 class InfoMenu;
+class StudyKeyRouter;
+class StudyMenus;
 class TNoticeForm;
 class UserWordFileEditor;
 class TNoWordForm;
@@ -51,7 +43,10 @@ class TStatusForm;
 class TAboutZurireForm;
 struct StatusSource;
 
-class TMainForm : public QMainWindow, public StudyView {
+// The controls are the members of StudyWindowUi (StudyWindowUi.h), under
+// their original names; menus, keys and clickable labels live in files of
+// their own (StudyMenus, StudyKeys, ClickableLabel).
+class TMainForm : public QMainWindow, public StudyView, private StudyWindowUi {
     Q_OBJECT
 public:
     // paths: the located program and data folders.
@@ -67,14 +62,13 @@ public:
     StudySession* session() const { return session_.get(); }
     // A key as the learner's keyboard delivers it; true when the study loop took it.
     bool handleKey(QKeyEvent* event);
-    static StudyKey translateKey(const QKeyEvent* event);
 
     // Restores the saved position (FormPosition.dat: top, left) or centres the window.
     void restorePosition();
 
     // Outer size rule: 1024 x 768, or 734 high on a screen of 768 or less.
-    static QSize windowSizeFor(int screenHeight);
-    // The number of the picture of the week ("G" + number) for a day.
+    static QSize windowSizeFor(int screenHeight) { return StudyWindowUi::windowSizeFor(screenHeight); }
+    // The number of the picture of the week ("G" + number) for a day (WeekOfYear of the core).
     static int WeekOfYear(const Date& today);
 
     void ApplySkin(const QString& name);
@@ -157,12 +151,21 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    // Fits the cover again when the tab bar changes its size.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void connectControls();
+    void connectMenus();
     void onTick();
-    void afterSessionCall();
+    // Every command, key, click and tick reaches the session through here:
+    // the call, then the window follows up on it (the program's end).
+    void callSession(const std::function<void(StudySession&)>& command);
+    // Once the session has finished and the farewell is over: the title
+    // screen, 333 ms later the menus go and finished() is emitted.
+    void endIfFinished();
+    // Copies the typed answer (the texts that copy it when clicked).
+    void copyTypedText();
     void windowNotBuilt(const QString& windowClass);
     void runQuitWait(int ms);
     void runTreeSpeech(int ms);
@@ -184,14 +187,7 @@ private:
     void reportPosition();
     void connectFileWindows();
 
-    QLabel* makeLabel(QWidget* parent, const char* name, int x, int y, int fontPx, const QString& text = {});
-    QFrame* makePanel(QWidget* parent, const char* name, const QRect& geometry);
-    void buildLayout();
-    void buildLearningPanel();
-    void buildMenus();
     void applyTextColours();
-    void placeCover();
-    void fitCover();
 
     AppServices& services_;
     StorePaths paths_;
@@ -236,65 +232,9 @@ private:
     ColourShift shift_;
     bool playSkinSound_ = false;
 
-    QWidget* client_ = nullptr;
-    QHash<QString, QAction*> actions_;
-    QMenu* menuFile_ = nullptr;
-    QMenu* menuSettings_ = nullptr;
-    QMenu* menuInfo_ = nullptr;
-    QMenu* menuGame_ = nullptr;
-
-    // Question area.
-    QLabel* sLabel_random = nullptr;
-    QFrame* sPanel_Q = nullptr;
-    QLabel* sLabel_Q = nullptr;
-    QProgressBar* sGauge_Time = nullptr;
-    QFrame* sPanel_Signal = nullptr;
-    QToolButton* sSpeedButton_Signal = nullptr;
-    QFrame* sPanel_Input = nullptr;
-    QLabel* sLabel_Input = nullptr;
-    QLabel* sLabel_Norm = nullptr;
-    QLabel* sLabelFX_Status = nullptr;
-    QLabel* sLabel_Hasei = nullptr;
-    QToolButton* sBitBtn_Op[3] = {};
-    QToolButton* sBitBtn_blank = nullptr;
-    QFrame* sPanel_Op[3] = {};
-    QLabel* sLabel_Op[3] = {};
-    QFrame* sPanel_OpP[3] = {};
-    PronunciationWidget* Image_OpP[3] = {};
+    std::unique_ptr<StudyMenus> menus_;
+    StudyKeyRouter* keys_ = nullptr;
     THanreiForm* hanreiForm_ = nullptr;
-    QLabel* sPanel_OpM[3] = {};
-    QFrame* sPanel_glimpse = nullptr;
-    QPushButton* sSpeedButton_glimpse = nullptr;
-    QLabel* sLabel_glimpse = nullptr;
-    QLabel* sLabel_glimpseHint = nullptr;
-    // Learning panel.
-    QTabWidget* sPageControl1 = nullptr;
-    QWidget* sTabSheet_Voc = nullptr;
-    QWidget* sTabSheet_R = nullptr;
-    QWidget* sTabSheet_O = nullptr;
-    QLabel* Image_FC = nullptr;
-    QLabel* sLabel_TabVoc_Voc = nullptr;
-    QLabel* sLabel_TabVoc_Memo = nullptr;
-    QFrame* sPanelZodiac = nullptr;
-    QLabel* ImageZodiacM = nullptr;
-    QLabel* sLabelFX_never = nullptr;
-    QLabel* sLabel_stage3_hint = nullptr;
-    QTreeWidget* TreeView_R = nullptr;
-    QLabel* Image_etym = nullptr;
-    QLabel* sLabel_space = nullptr;
-    QLabel* sLabel_etym = nullptr;
-    // Decorations and title.
-    QLabel* sLabel_migiue = nullptr;
-    QFrame* sPanel_GWG = nullptr;
-    QLabel* Image_GWG = nullptr;
-    QFrame* sGroupBox_Title = nullptr;
-    QLabel* sLabel_TitleP = nullptr;
-    QLabel* sLabel_wait = nullptr;
-    QFrame* sPanel_cover = nullptr;
-    QPushButton* sButton_focus = nullptr;
-    QLabel* Image_FC1 = nullptr;
-    QLabel* Image_FC2 = nullptr;
-    QLabel* Image_FC3 = nullptr;
 };
 
 }  // namespace veltara::app

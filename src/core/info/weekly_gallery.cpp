@@ -6,13 +6,6 @@
 
 namespace veltara {
 
-int GalleryWeekNumber(const Date& today) {
-    const int64_t serial = DateToSerial(today);
-    int64_t days = serial - DateToSerial(Date{today.year, 1, 1});
-    if (days == 0) days = serial - DateToSerial(Date{today.year - 1, 1, 1});
-    return static_cast<int>(std::min<int64_t>(days / 7 + 1, kGalleryWeeks));
-}
-
 namespace {
 
 struct Row {

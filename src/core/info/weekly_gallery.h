@@ -13,9 +13,9 @@ namespace veltara {
 
 inline constexpr int kGalleryWeeks = 52;
 
-// Days back to the most recent 1 January before today (on 1 January itself the
-// previous year's), divided by 7, plus 1, at most 52.
-int GalleryWeekNumber(const Date& today);
+// The week whose picture the gallery shows: the week of the year that also
+// names the study window's picture ("G" + number), one rule for both.
+inline int GalleryWeekNumber(const Date& today) { return WeekOfYear(today); }
 
 // What our procedural painter draws for a week (veltara-tool make-gallery).
 enum class GalleryScene { Peaks, Coast, Lake, Meadow, Dunes };

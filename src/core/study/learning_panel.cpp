@@ -53,6 +53,7 @@ LearningPanelModel BuildLearningPanel(const TTango& word, const PanelAnswer& ans
                                       bool phraseFile, const std::string& skin) {
     LearningPanelModel m;
     const std::string level = std::to_string(word.Level);
+    m.level = word.Level;
     m.levelPicture = LevelPictureName(word.Level);
     if (!m.levelPicture.empty()) m.levelHint = m.levelPicture + " （習熟レベル " + level + "）";
     m.phraseFile = phraseFile;
@@ -106,6 +107,7 @@ ForgettingCurveModel BuildForgettingCurve(const TTango& word, bool blank, int st
     } else if (word.Stage == 2 || (blank && storedStage == 2)) {
         stage = 2;
     }
+    m.stage = stage;
     m.background = "Stage" + std::to_string(stage);
     if (stage == 3 || blank) return m;
 

@@ -18,6 +18,7 @@ struct ForgettingCurveModel {
     // Background picture by stage, "Stage1", "Stage2" or "Stage3" (the window
     // appends its skin's suffix). A stage-3 word has no lines.
     std::string background;
+    int stage = 1;                 // the stage of that background
     std::vector<CurveLine> lines;  // in drawing order
     bool hasMarker = false;        // the "▼" over the start of the last entry
     int markerX = 0, markerY = 0;
@@ -26,6 +27,7 @@ struct ForgettingCurveModel {
 };
 
 struct LearningPanelModel {
+    int level = 0;             // the word's level (0 also for a panel without a word)
     std::string levelPicture;  // "BigDipper".."Pisces", "SouthernCross"; empty hides it
     std::string levelHint;     // picture name + " （習熟レベル " + level + "）"
     std::string wordText;      // DisplayWord(Word, false)

@@ -29,34 +29,17 @@
 #include "core/store/settings.h"
 #include "core/store/tango.h"
 #include "core/study/learning_panel.h"
+#include "core/study/study_environment.h"
 #include "core/study/study_key.h"
 #include "core/study/study_phase.h"
 #include "core/study/study_view.h"
 
 namespace veltara {
 
-class Clock;
-class Random;
-class Dialogs;
-class SoundOutput;
-class Voice;
-class Character;
+class StudyLoop;
 
-struct StudyEnvironment {
-    std::string programDir;  // resource/, Default_ON.dat
-    std::string dataDir;     // record/, setting/, FileInfo/
-    Clock* clock = nullptr;
-    Random* random = nullptr;
-    Dialogs* dialogs = nullptr;
-    SoundOutput* sound = nullptr;
-    StudyView* view = nullptr;
-    // The located folders; when null, programDir and dataDir are used as they are.
-    const StorePaths* paths = nullptr;
-    // Reads the user's spreadsheet word files (empty: user files load nothing).
-    UserWordFileReader readUserWordFile;
-};
-
-// The flags of the study window that other windows consult.
+// The flags of the study window that other windows consult, read off the
+// phase and the open file.
 struct StudyFlags {
     bool opening = false;
     bool waitingForStart = false;
@@ -102,7 +85,7 @@ public:
     void exitProgram();
 
     // Queries for the window and the other windows.
-    const StudyFlags& flags() const;
+    StudyFlags flags() const;
     StudyPhase phase() const;
     bool busy() const;           // answerPending, opening or waitingForStart
     bool busyOrOpening() const;  // answerPending or opening
@@ -121,6 +104,12 @@ public:
     void clearAskedAgain();
     // The preferences' reset: the open file's settings back to their defaults.
     void restoreDefaultSettings();
+    // The skin chosen in the menu, kept with the open file's settings.
+    void setSkinName(const std::string& name);
+    // A typing sound chosen in the menu: the message or "SKIN" (not while a
+    // file opens), the type stored in the open file's settings and the bank
+    // reloaded. Returns the type to check in the menu.
+    int chooseTypingSound(int type);
 
     // The tables of the open file, for the other windows (preferences,
     // words-by-level list, star map). wordTable() brings the stage-1
@@ -146,10 +135,8 @@ public:
     // Time gauge step, exposed for windows that want to draw it smoothly.
     static constexpr int kGaugeStepMs = 13;
 
-    struct Impl;
-
 private:
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<StudyLoop> impl_;
 };
 
 }  // namespace veltara

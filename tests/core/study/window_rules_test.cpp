@@ -75,3 +75,49 @@ TEST(LevelList, WordsAtTheLevelInWordOrderWithTheirMeanings) {
 
 }  // namespace
 }  // namespace veltara
+
+namespace veltara {
+namespace {
+
+// The hint over the forgetting curve, from the panel the window was given:
+// its level and the stage of its curve decide, then the place of the mouse.
+TEST(CurveHover, ThePanelOfAWordGivesItsHintInsideTheCurveArea) {
+    const struct {
+        int level, stage, x, y;
+        bool stage3Hint;
+        const char* picture;
+    } rows[] = {
+        {3, 1, 74, 49, false, "Stage1_B_hint"},    // top left corner of the area
+        {3, 1, 772, 147, false, "Stage1_B_hint"},  // bottom right corner
+        {3, 1, 73, 49, false, ""},                 // left of it
+        {3, 1, 100, 48, false, ""},                // above it
+        {3, 1, 772, 148, false, ""},               // below it
+        {7, 2, 400, 100, false, "Stage2_B_hint"},
+        {7, 2, 773, 100, false, ""},               // right of it
+        {10, 3, 1, 1, true, ""},                   // stage 3: the hint text anywhere
+        {99, 1, 400, 100, false, ""},              // excluded
+        {0, 1, 400, 100, false, ""},               // new
+    };
+    for (const auto& r : rows) {
+        TTango word;
+        word.Word = "harbour";
+        word.Level = r.level;
+        word.Stage = r.stage;
+        const LearningPanelModel panel = BuildLearningPanel(word, PanelAnswer{}, false, false, "Zeus");
+        EXPECT_EQ(panel.level, r.level);
+        const CurveHover hover = CurveHoverAt(panel.level, panel.curve.stage, r.x, r.y, "_B");
+        EXPECT_EQ(hover.stage3Hint, r.stage3Hint) << r.level << " " << r.x << "," << r.y;
+        EXPECT_EQ(hover.picture, r.picture) << r.level << " " << r.x << "," << r.y;
+    }
+    // A panel without a word (the curve background at a new question) has no hint.
+    TTango word;
+    word.Level = 4;
+    word.Stage = 2;
+    LearningPanelModel blank;
+    blank.curve = BuildForgettingCurve(word, true, 2, "Zeus");
+    EXPECT_EQ(blank.curve.stage, 2);
+    EXPECT_EQ(CurveHoverAt(blank.level, blank.curve.stage, 400, 100, "_B").picture, "");
+}
+
+}  // namespace
+}  // namespace veltara
