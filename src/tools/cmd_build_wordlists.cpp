@@ -24,7 +24,8 @@ std::filesystem::path defaultFrequencyList() {
 
 int run(const std::vector<std::string>& args) {
     veltara::content::WordListPaths paths{"/usr/share/dictd", defaultFrequencyList(),
-                                          veltara::content::EspeakAmericanIpa, "/usr/share/edict/edict"};
+                                          veltara::content::EspeakAmericanIpa, "/usr/share/edict/edict",
+                                          "data/generator/english_overrides.tsv"};
     std::filesystem::path out = "data/resource";
     std::filesystem::path plain;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -33,6 +34,7 @@ int run(const std::vector<std::string>& args) {
         if (a == "--dictd" && hasValue) paths.dictdFolder = args[++i];
         else if (a == "--frequencies" && hasValue) paths.frequencyList = args[++i];
         else if (a == "--edict" && hasValue) paths.edict = args[++i];
+        else if (a == "--overrides" && hasValue) paths.overrides = args[++i];
         else if (a == "--out" && hasValue) out = args[++i];
         else if (a == "--plain" && hasValue) plain = args[++i];
         else {
@@ -65,7 +67,7 @@ int run(const std::vector<std::string>& args) {
 
 const veltara::tool::ToolCommandRegistrar registrar(
     "build-wordlists",
-    "build-wordlists [--dictd DIR] [--frequencies index.json] [--edict FILE] [--out DIR] [--plain DIR]  "
+    "build-wordlists [--dictd DIR] [--frequencies index.json] [--edict FILE] [--overrides TSV] [--out DIR] [--plain DIR]  "
     "generate TT/DT/TJ/IT/ENG_Quote learning files from the open dictionaries",
     run);
 

@@ -93,18 +93,7 @@ TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* pa
     statusForm_ = new TStatusForm(services_, this);
     aboutZurireForm_ = new TAboutZurireForm(services_, this);
     aboutZurireForm_->setPlacement([this] { return frameGeometry(); }, [this] { return characterShown(); });
-    files_ = std::make_unique<FilesWindows>(services_, paths_, this);
-    // The file manager's user rows: "編集" makes a missing sheet, then opens it
-    // in the desktop's program for .xls.
-    userWordFiles_ = std::make_shared<UserWordFileEditor>(
-        *services_.dialogs, paths_, std::make_shared<LibreOfficeCalc>(LibreOfficeCalc::FromEnvironment()));
-    files_->fileManagerHooks().spreadsheetInstalled = [editor = userWordFiles_] {
-        return editor->spreadsheetInstalled();
-    };
-    files_->fileManagerHooks().editUserFile = [editor = userWordFiles_](int n) { editor->edit(n); };
-    ConnectFileStatistics(*files_, services_, paths_,
-                          {statusForm_, [this] { return frameGeometry(); },
-                           [this](const WordTable& t, const std::string& c, int l) { showLevelList(t, c, l); }});
+    makeFileWindows();
     selectionForm_->setSpeaker([this](const std::string& text, int flag) { speakTreeEntry(text, flag); });
     infoMenu_ = new InfoMenu(this, services_, paths_, [this] { return session_.get(); }, [this] { return skinName_; });
     etymology_ = MakeEtymologyLink();
@@ -320,6 +309,21 @@ void TMainForm::connectMenus() {
     connect(menuAction(QStringLiteral("smStatus")), &QAction::changed, this, &TMainForm::updateStatusMarkCursor);
     updateStatusMarkCursor();
     connect(menuAction(QStringLiteral("smPreferences")), &QAction::triggered, this, &TMainForm::openPreferences);
+}
+
+void TMainForm::makeFileWindows() {
+    files_ = std::make_unique<FilesWindows>(services_, paths_, this);
+    // The file manager's user rows: "編集" makes a missing sheet, then opens it
+    // in the desktop's program for .xls.
+    userWordFiles_ = std::make_shared<UserWordFileEditor>(
+        *services_.dialogs, paths_, std::make_shared<LibreOfficeCalc>(LibreOfficeCalc::FromEnvironment()));
+    files_->fileManagerHooks().spreadsheetInstalled = [editor = userWordFiles_] {
+        return editor->spreadsheetInstalled();
+    };
+    files_->fileManagerHooks().editUserFile = [editor = userWordFiles_](int n) { editor->edit(n); };
+    ConnectFileStatistics(*files_, services_, paths_,
+                          {statusForm_, [this] { return frameGeometry(); },
+                           [this](const WordTable& t, const std::string& c, int l) { showLevelList(t, c, l); }});
 }
 
 // The learning-file windows open between questions only.

@@ -185,6 +185,8 @@ private:
     void chooseTypingSound(int type);
     void checkTypingSound(int type);
     void reportPosition();
+    // The file manager, version check and record files with the file manager's hooks.
+    void makeFileWindows();
     void connectFileWindows();
 
     void applyTextColours();

@@ -33,8 +33,8 @@ constexpr Item kFileItems[] = {
 
 constexpr Item kInfoItems[] = {
     {"smKey", "キー操作"},
-    {"smTokushuRule", "記号付き文字の入力規則"},
-    {"smJukugoRule", "熟語版の入力規則"},
+    {"smTokushuRule", "記号付き文字の入力規則"},  // tokushu (特殊): letters with accents and marks
+    {"smJukugoRule", "熟語版の入力規則"},        // jukugo (熟語): the phrase files
     {"smFAQ", "FAQ"},
     {nullptr, nullptr},
     {"smZurire", "Zurire"},

@@ -162,6 +162,13 @@ std::string EdictDictionary::GlossHead(std::string_view gloss, bool* qualified, 
         out += c;
     }
     std::string head = AsciiLower(Trim(out));
+    // "(not) ever" is "never", not "ever"; any other negated gloss names
+    // no word of its own.
+    if (const std::string lowered = AsciiLower(Trim(gloss)); lowered.rfind("(not) ", 0) == 0) {
+        if (qualified) *qualified = false;
+        if (noteBefore) *noteBefore = false;
+        return head == "ever" ? "never" : "not " + head;
+    }
     // Collapse the spaces the notes left behind.
     std::string squeezed;
     for (char c : head)
@@ -234,6 +241,14 @@ EdictDictionary EdictDictionary::FromText(std::string_view utf8) {
                     flush();
                     current.pos = pos;
                 } else if (allPos) {
+                    for (const auto& t : tags) {
+                        l.classes.noun = l.classes.noun || t == "n";
+                        l.classes.adjI = l.classes.adjI || t == "adj-i" || t == "adj-ix";
+                        l.classes.adjNa = l.classes.adjNa || t == "adj-na";
+                        l.classes.adjNo = l.classes.adjNo || t == "adj-no";
+                        if (t.rfind("vs", 0) == 0) l.classes.suru = true;
+                        else if (posLetterOfTag(t) == 'v') l.classes.verb = true;
+                    }
                     std::string letters;
                     for (const auto& t : tags)
                         if (char c = posLetterOfTag(t); c && letters.find(c) == std::string::npos) letters += c;
@@ -388,6 +403,53 @@ std::vector<std::string> EdictDictionary::CommonWordsFor(std::string_view englis
 }  // namespace veltara::content
 
 namespace veltara::content {
+
+bool EdictDictionary::GlossNear(std::string_view japanese, std::string_view english) const {
+    // The words of english, the last less a final e or y ("happy" ->
+    // "happ"), each opening a word of the gloss in a row: "happiness" for
+    // "happy", "looking after" for "look after". Too short a stem would
+    // find anything.
+    std::vector<std::string> key = Split(GlossHead(english), " ");
+    if (key.empty()) return false;
+    std::string& last = key.back();
+    if (last.size() > 3 && (last.back() == 'y' || last.back() == 'e')) last.pop_back();
+    size_t letters = 0;
+    for (const auto& k : key) letters += k.size();
+    if (letters < 4) return false;
+    auto it = byForm_.find(std::string(japanese));
+    if (it == byForm_.end()) return false;
+    for (size_t index : it->second)
+        for (const auto& sense : lines_[index].senses)
+            for (const auto& g : sense.glosses) {
+                std::vector<std::string> words;
+                for (const auto& part : Split(g.head, " "))
+                    for (const auto& w : Split(part, "-"))
+                        if (!w.empty()) words.push_back(w);
+                for (size_t i = 0; i + key.size() <= words.size(); ++i) {
+                    bool all = true;
+                    for (size_t j = 0; j < key.size() && all; ++j) all = words[i + j].rfind(key[j], 0) == 0;
+                    if (all) return true;
+                }
+            }
+    return false;
+}
+
+EdictWordClasses EdictDictionary::WordClasses(std::string_view japanese) const {
+    EdictWordClasses out;
+    auto it = byForm_.find(std::string(japanese));
+    if (it == byForm_.end()) return out;
+    for (size_t index : it->second) {
+        const EdictWordClasses& c = lines_[index].classes;
+        out.known = true;
+        out.noun = out.noun || c.noun;
+        out.verb = out.verb || c.verb;
+        out.suru = out.suru || c.suru;
+        out.adjI = out.adjI || c.adjI;
+        out.adjNa = out.adjNa || c.adjNa;
+        out.adjNo = out.adjNo || c.adjNo;
+    }
+    return out;
+}
 
 bool EdictDictionary::IsReadingOf(std::string_view kana, std::string_view written) const {
     auto it = byForm_.find(std::string(written));

@@ -28,6 +28,17 @@ enum class EdictSupport {
     Primary,       // ... as the first gloss of that sense ("to get" for 得る)
 };
 
+// The word classes EDICT gives a Japanese word on any of its lines.
+struct EdictWordClasses {
+    bool known = false;
+    bool noun = false;
+    bool verb = false;   // a verb of its own (v1, v5*, vk, ...)
+    bool suru = false;   // a noun that takes する (vs)
+    bool adjI = false;   // an い adjective
+    bool adjNa = false;  // takes な before a noun
+    bool adjNo = false;  // takes の before a noun
+};
+
 class EdictDictionary {
 public:
     // Loads the file; EUC-JP (as Debian ships it) is converted, UTF-8 is
@@ -59,6 +70,14 @@ public:
     // same word twice for a learner.
     bool IsReadingOf(std::string_view kana, std::string_view written) const;
 
+    // Whether a gloss of japanese holds a word made from english ("幸せ":
+    // "happiness" for "happy"; "学年": "school year" for "year"): the
+    // translation of a related word rather than of something else.
+    bool GlossNear(std::string_view japanese, std::string_view english) const;
+
+    // What EDICT says japanese is (written form or reading, exactly).
+    EdictWordClasses WordClasses(std::string_view japanese) const;
+
 private:
     struct Gloss {
         std::string head;
@@ -75,6 +94,7 @@ private:
         std::string form;  // how a learner sees the word
         std::string written, reading;
         bool common = false;
+        EdictWordClasses classes;
         std::vector<Sense> senses;
     };
     static size_t firstWordGloss(const Sense& sense);

@@ -233,10 +233,14 @@ std::vector<RankedMeaning> rankEntryMeanings(const LexEntry& entry, const std::v
     }
     // A katakana loanword of the English word ("night": ナイト) is
     // confirmed by EDICT but is the last thing a learner needs.
+    bool nativeCommon = !check || !check->everydayLoans;
+    for (const auto& [g, sup] : support) nativeCommon = nativeCommon || (supportClass(sup) == 2 && !isKatakana(g));
     for (auto& [g, sup] : support)
-        if (sup > EdictSupport::Listed && isKatakana(g)) sup = EdictSupport::Listed;
+        if (sup > EdictSupport::Listed && isKatakana(g) && nativeCommon) sup = EdictSupport::Listed;
     // ... and comes after the other meanings EDICT does not contradict.
-    auto loan = [&](const std::string& g) { return isKatakana(g) && support[g] >= EdictSupport::Qualified; };
+    auto loan = [&](const std::string& g) {
+        return isKatakana(g) && support[g] >= EdictSupport::Qualified && supportClass(support[g]) < 2;
+    };
     std::sort(list.begin(), list.end(), [&](const auto& a, const auto& b) {
         const int sa = supportClass(support[a.first]), sb = supportClass(support[b.first]);
         if (sa != sb) return sa > sb;
@@ -469,6 +473,185 @@ bool namesAgent(const std::set<std::string>& glosses) {
         for (char32_t c : DecodeUtf8(g))
             if (marks.find(c) != std::u32string::npos) return true;
     return false;
+}
+
+// A meaning without the ending the form check gave it (幸せな -> 幸せ).
+std::string stripForm(const std::string& japanese) {
+    for (std::string_view ending : {"する", "な", "の"})
+        if (japanese.size() > ending.size() && endsWith(japanese, ending))
+            return japanese.substr(0, japanese.size() - ending.size());
+    return japanese;
+}
+
+// Sexual and vulgar slang the data gives as meanings of harmless words
+// ("boob", "ball", "willy").
+bool isVulgarGloss(std::string_view japanese) {
+    static const std::set<std::string, std::less<>> glosses{"おっぱい", "ぱいぱい", "ぱいおつ", "ちんちん", "ちんぽ",
+                                                          "魔羅", "まら", "睾丸", "金玉", "きんたま", "陰茎",
+                                                          "おちんちん", "ペニス", "乳押さえ"};
+    return glosses.count(japanese) > 0;
+}
+
+std::vector<RankedMeaning> EnglishLexicon::wordMeanings(const std::vector<const LexEntry*>& entries,
+                                                        const std::string& w, size_t limit) const {
+    MeaningCheck check{edict_, {w}};
+    check.everydayLoans = true;
+    auto ranked = rankMeanings(entries, commonness_, limit, &check);
+    if (!edict_) return ranked;
+    // Room for the meanings the form check below turns away: the further
+    // ones follow the first choice.
+    for (const auto& m : rankMeanings(entries, commonness_, limit + 3, &check)) {
+        bool has = false;
+        for (const auto& r : ranked) has = has || r.text == m.text;
+        if (!has) ranked.push_back(m);
+    }
+    std::vector<RankedMeaning> fitting, misfits;
+    std::set<std::string> seen;
+    for (RankedMeaning m : ranked) {
+        if (isVulgarGloss(m.text)) continue;
+        bool misfit = false;
+        if (m.pos == "v") {
+            if (endsWith(m.text, "する")) {
+                // "必要する": 必要 is no noun that takes する.
+                const auto stem = edict_->WordClasses(m.text.substr(0, m.text.size() - 6));
+                if (stem.known && !stem.suru && !stem.verb) continue;
+            } else {
+                const auto c = edict_->WordClasses(m.text);
+                if (c.known && c.suru && !c.verb) m.text += "する";  // 感謝 -> 感謝する
+                else if (c.known && !c.verb && !c.suru) misfit = true;  // a noun for a verb (評決)
+            }
+        } else if (m.pos == "adj") {
+            const auto c = edict_->WordClasses(m.text);
+            if (c.known && !c.adjI && !c.verb && (c.adjNa || c.adjNo)) {
+                // 重要 -> 重要な, 本当 -> 本当の: the form the dictionary's
+                // own meanings use more, else what EDICT allows.
+                auto used = [&](const std::string& form) {
+                    auto it = commonness_.find(form);
+                    return it == commonness_.end() ? 0 : it->second;
+                };
+                // (The data's own use counts even where EDICT lists only one:
+                // 古代の, not 古代な.)
+                const int na = c.adjNa || used(m.text + "な") > 0 ? used(m.text + "な") : -1;
+                const int no = c.adjNo || used(m.text + "の") > 0 ? used(m.text + "の") : -1;
+                // On a tie の, which every adjectival noun EDICT marks so takes.
+                m.text += (na > no || (na == no && !c.adjNo)) ? "な" : "の";
+            } else if (c.known && !c.adjI && !c.adjNa && !c.adjNo && !c.verb) {
+                misfit = true;  // a noun for an adjective (確信 for "sure")
+            }
+        }
+        if (!seen.insert(m.text).second) continue;
+        (misfit ? misfits : fitting).push_back(std::move(m));
+    }
+    fitting.insert(fitting.end(), misfits.begin(), misfits.end());
+    // With an everyday meaning EDICT confirms, the ones it knows only as
+    // something else are noise ("never": 何時でも, "at any time").
+    bool everyday = false;
+    for (const auto& m : fitting) everyday = everyday || supportClass(m.support) == 2;
+    if (everyday)
+        std::erase_if(fitting, [&](const RankedMeaning& m) {
+            return m.support == EdictSupport::Contradicted && !edict_->GlossNear(m.text, w) &&
+                   !edict_->GlossNear(stripForm(m.text), w);
+        });
+    if (fitting.size() > limit) fitting.resize(limit);
+    return fitting;
+}
+
+bool EnglishLexicon::regularDerivation(const std::string& w, const std::string& base, const Derivation& d,
+                                       const std::vector<const LexEntry*>& entries,
+                                       const std::vector<const LexEntry*>& baseEntries) const {
+    const auto rw = ranks_.rank(w), rb = ranks_.rank(base);
+    if (!rw || !rb) return false;
+    // An adverb in -ly of an adjective: "quickly", "constantly" (the
+    // adverb may well be the commoner word).
+    if (d.suffix == "ly") return hasPos(entries, "adv") && hasPos(baseEntries, "adj");
+    // "grateful" is not made from "grate", nor "master" from "mast": a base
+    // far rarer than its derived word is a coincidence of spelling.
+    if (*rb > *rw * 4 + 100) return false;
+    if (d.agent) {
+        // The derived word names the doer: a meaning ends in 者, 家, 手 ...
+        static const std::u32string marks = U"者人手家師員機器屋士官";
+        for (const LexEntry* e : entries)
+            for (const auto& s : e->senses)
+                for (const auto& g : s.glosses) {
+                    const std::u32string u = DecodeUtf8(g);
+                    if (!u.empty() && marks.find(u.back()) != std::u32string::npos) return true;
+                }
+        return false;
+    }
+    if (d.suffix == "ful" || d.suffix == "less")
+        return hasPos(entries, "adj") && (hasPos(baseEntries, "n") || hasPos(baseEntries, "v"));
+    return false;
+}
+
+bool EnglishLexicon::mostlyName(const std::string& w, const std::vector<const LexEntry*>& entries) const {
+    if (!ranks_.capitalized(w) || !edict_) return false;
+    // A name is a noun; a verb or adjective spelled with a capital opens a
+    // sentence ("Thank you", "Listen").
+    for (const LexEntry* e : entries)
+        if (e->pos != "n") return false;
+    for (const auto& m : meanings(entries, w, 4))
+        if (supportClass(m.support) == 2 && !isKatakana(m.text)) return false;
+    return true;
+}
+
+std::string americanSpelling(const std::string& w) {
+    static const std::map<std::string, std::string, std::less<>> words{
+        {"grey", "gray"},         {"practise", "practice"}, {"programme", "program"}, {"tyre", "tire"},
+        {"plough", "plow"},       {"mould", "mold"},        {"cheque", "check"},      {"jewellery", "jewelry"},
+        {"aeroplane", "airplane"}, {"pyjamas", "pajamas"},  {"moustache", "mustache"}, {"aluminium", "aluminum"},
+        {"sceptical", "skeptical"}, {"manoeuvre", "maneuver"}, {"kerb", "curb"},    {"draught", "draft"},
+        {"defence", "defense"},   {"offence", "offense"},   {"licence", "license"},   {"pretence", "pretense"},
+        {"storey", "story"},      {"cosy", "cozy"},         {"analyse", "analyze"},   {"paralyse", "paralyze"},
+        {"catalogue", "catalog"}, {"enrol", "enroll"},      {"fulfil", "fulfill"},    {"sulphur", "sulfur"}};
+    if (auto it = words.find(w); it != words.end()) return it->second;
+    auto swapEnd = [&](std::string_view from, std::string_view to) -> std::string {
+        if (w.size() <= from.size() + 2 || !endsWith(w, from)) return {};
+        return w.substr(0, w.size() - from.size()) + std::string(to);
+    };
+    // -our -> -or (colour, neighbour, humour, labour; "hour" and "tour"
+    // are too short to qualify or have no -or form in use).
+    for (auto [from, to] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
+             {"ours", "ors"}, {"our", "or"}, {"oured", "ored"}, {"ouring", "oring"}, {"ourite", "orite"},
+             {"ourable", "orable"}, {"isation", "ization"}, {"ise", "ize"}, {"ised", "ized"}, {"ising", "izing"},
+             {"tre", "ter"}, {"tres", "ters"}, {"bre", "ber"}, {"lled", "led"}, {"lling", "ling"}, {"ller", "ler"}})
+        if (auto a = swapEnd(from, to); !a.empty()) return a;
+    return {};
+}
+
+void EnglishLexicon::adoptAmericanSpellings() {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const auto& [head, entries] : lex_) {
+        const std::string american = americanSpelling(head);
+        if (american.empty()) continue;
+        // Only when American films use the American form more: "promise"
+        // has no "promize", "tour" no "tor" in use.
+        const auto ra = ranks_.rank(american);
+        const auto rb = ranks_.rank(head);
+        if (!ra || (rb && *rb < *ra)) continue;
+        pairs.emplace_back(head, american);
+    }
+    for (const auto& [head, american] : pairs) {
+        british_.insert(head);
+        // The American headword takes the British one's senses: a part of
+        // speech it lacks ("practice" the noun gains "practise" the verb),
+        // and the senses of one it has ("color" the noun has only
+        // heraldry's tinctures, "colour" has 色).
+        std::vector<LexEntry> added;
+        auto& target = lex_[american];
+        for (const auto& e : lex_[head]) {
+            LexEntry* same = nullptr;
+            for (auto& t : target)
+                if (t.pos == e.pos && !same) same = &t;
+            if (same) {
+                same->senses.insert(same->senses.end(), e.senses.begin(), e.senses.end());
+                continue;
+            }
+            LexEntry copy = e;
+            copy.headword = american;
+            added.push_back(std::move(copy));
+        }
+        target.insert(target.end(), added.begin(), added.end());
+    }
 }
 
 void setMeanings(LearningEntry& entry, const std::vector<RankedMeaning>& meanings) {

@@ -49,6 +49,9 @@ struct RankedMeaning {
 struct MeaningCheck {
     const EdictDictionary* edict = nullptr;
     std::vector<std::string> english;
+    // A katakana word EDICT marks common (ビール, テント) is the everyday
+    // word unless a native word is as common; otherwise loanwords go last.
+    bool everydayLoans = false;
 
     // definitionHeads: the definitions of the senses that gave the meaning;
     // a meaning EDICT glosses as one of them is not contradicted ("want":
@@ -79,6 +82,7 @@ const std::unordered_set<std::string>& stopWords();
 const std::unordered_set<std::string>& unsuitableWords();
 const std::set<std::string, std::less<>>& italianStopWords();
 bool containsProfanity(std::string_view w);
+bool isVulgarGloss(std::string_view japanese);
 bool isPlainLowerWord(std::string_view w);
 bool isItalianWord(std::string_view w);
 Lexicon buildLexicon(const DictdDictionary& dict, bool japanese);
@@ -104,6 +108,11 @@ std::vector<std::string> inflectionBases(const std::string& w);
 const std::vector<Derivation>& derivations();
 bool namesAgent(const std::set<std::string>& glosses);
 void setMeanings(LearningEntry& entry, const std::vector<RankedMeaning>& meanings);
+// The American spelling of a British one by the regular patterns (colour ->
+// color, centre -> center, organise -> organize, travelled -> traveled) and
+// a short list of single words (grey -> gray); empty when w is not British
+// by these rules. The caller checks that the result is a real word.
+std::string americanSpelling(const std::string& w);
 
 class EnglishLexicon {
 public:
@@ -113,7 +122,9 @@ public:
           commonness_(glossCommonness(lex_)),
           ranks_(freq),
           americanIpa_(std::move(americanIpa)),
-          edict_(edict) {}
+          edict_(edict) {
+        adoptAmericanSpellings();
+    }
 
     const EdictDictionary* edict() const { return edict_; }
 
@@ -127,6 +138,22 @@ public:
         return meanings(content(w), w, limit);
     }
 
+    // The meanings the English word files show: loanwords EDICT marks common
+    // ranked as everyday words, and each meaning in the form of its part of
+    // speech (感謝 -> 感謝する for a verb, 重要 -> 重要な for an adjective).
+    std::vector<RankedMeaning> wordMeanings(const std::vector<const LexEntry*>& entries, const std::string& w,
+                                            size_t limit) const;
+    std::vector<RankedMeaning> wordMeanings(const std::string& w, size_t limit) const {
+        return wordMeanings(content(w), w, limit);
+    }
+
+    // A British spelling whose American form the frequency list prefers
+    // ("colour", "practise"): never a word of its own.
+    bool british(const std::string& w) const { return british_.count(w) > 0; }
+    // A name more than a word: the films spell it with a capital ("Smith",
+    // "Miller") and EDICT confirms none of its meanings as an everyday word.
+    bool mostlyName(const std::string& w, const std::vector<const LexEntry*>& entries) const;
+
     const Lexicon& lex() const { return lex_; }
     const FrequencyRanks& ranks() const { return ranks_; }
     const std::unordered_map<std::string, int>& commonness() const { return commonness_; }
@@ -138,7 +165,7 @@ public:
     // word (a form with meanings of its own, like "building", stays).
     bool learnable(const std::string& w) const {
         if (!isPlainLowerWord(w) || stopWords().count(w) || unsuitableWords().count(w) ||
-            containsProfanity(w))
+            containsProfanity(w) || british(w))
             return false;
         if (hasFunctionUse(lex_, w)) return false;
         const auto entries = content(w);
@@ -151,6 +178,7 @@ public:
                 for (char32_t ch : DecodeUtf8(g))
                     if (!(ch >= 0x30A0 && ch <= 0x30FF)) allKatakana = false;
             if (allKatakana) return false;
+            if (mostlyName(w, entries)) return false;
         }
         if (isInflectedForm(w, entries)) return false;
         // Two letters are as often an abbreviation or a game's term ("ko",
@@ -214,9 +242,14 @@ public:
                 if (b.size() < 3 || b == w || !isPlainLowerWord(b)) continue;
                 const auto baseEntries = content(b);
                 if (baseEntries.empty()) continue;
-                if (d.agent && (!hasPos(baseEntries, "v") || !namesAgent(own))) continue;
+                // The data files some verbs' senses under the noun ("lead"):
+                // EDICT's everyday verbs for the word say it is one too.
+                const bool baseVerb =
+                    hasPos(baseEntries, "v") || (edict_ && !edict_->CommonWordsFor(b, "v").empty());
+                if (d.agent && (!baseVerb || !namesAgent(own))) continue;
                 if (d.adjective && (!hasPos(entries, "adj") || !hasPos(baseEntries, "n"))) continue;
-                if (!meaningsRelated(own, allGlosses(baseEntries))) continue;
+                if (!meaningsRelated(own, allGlosses(baseEntries)) && !regularDerivation(w, b, d, entries, baseEntries))
+                    continue;
                 return b;
             }
         }
@@ -236,7 +269,16 @@ public:
     }
 
 private:
+    void adoptAmericanSpellings();
+    // A derivation so regular that the meanings need not agree in the data
+    // ("writer" 作家 from "write" 書く, "quickly" from "quick", "careful"
+    // from "care"), as long as the base is the commoner word.
+    bool regularDerivation(const std::string& w, const std::string& base, const Derivation& d,
+                           const std::vector<const LexEntry*>& entries,
+                           const std::vector<const LexEntry*>& baseEntries) const;
+
     Lexicon lex_;
+    std::set<std::string> british_;
     std::unordered_map<std::string, int> commonness_;
     FrequencyRanks ranks_;
     std::function<std::string(std::string_view)> americanIpa_;
@@ -244,7 +286,9 @@ private:
 };
 
 // The list builders besides the English word files.
-std::vector<LearningEntry> buildPhrases(const EnglishLexicon& en, size_t count);
+// overrides: reviewed rows by phrase (drop, or these meanings).
+std::vector<LearningEntry> buildPhrases(const EnglishLexicon& en, size_t count,
+                                        const std::vector<WordOverride>& overrides = {});
 std::vector<LearningEntry> buildItalian(const WordListSources& src, const EnglishLexicon& en,
                                         const std::set<std::string>& quoteWords, size_t count);
 

@@ -103,6 +103,7 @@ const char* consonantOf(char32_t c) {
         case U'p': return "p";
         case U'ɹ': case U'r': case U'ɻ': return "r";
         case U'ɾ': return "t";
+        case U'ʔ': return "t";  // the glottal t of "button" (bʌʔn̩)
         case U's': return "s";
         case U't': return "t";
         case U'v': return "v";
@@ -122,7 +123,7 @@ const char* consonantOf(char32_t c) {
 // Marks that carry no sound of their own in the notation.
 bool isIgnorable(char32_t c) {
     return (c >= 0x0300 && c <= 0x036F) ||  // combining marks (syllabic, tie bar, ...)
-           c == U'.' || c == U'ˑ' || c == U'ʰ' || c == U'ʲ' || c == U'ʷ' || c == U'ʔ' ||
+           c == U'.' || c == U'ˑ' || c == U'ʰ' || c == U'ʲ' || c == U'ʷ' ||
            c == U'‿' || c == U'ˀ' || c == U'̚';
 }
 
@@ -299,7 +300,81 @@ int heuristicScore(const std::u32string& s) {
     return score;
 }
 
+
+// The syllable that carries the primary stress (0 for the first), or -1.
+int primaryStressSyllable(const std::u32string& s) {
+    const size_t mark = s.find(U'ˈ');
+    if (mark == std::u32string::npos) return -1;
+    return syllableCount(s.substr(0, mark));
+}
+
+int rhoticSounds(const std::u32string& s) {
+    int n = 0;
+    for (char32_t c : s) n += (c == U'ɹ' || c == U'r' || c == U'ɚ' || c == U'ɝ' || c == U'ɻ') ? 1 : 0;
+    return n;
+}
+
+// A "j" glide between t, d, n, s or θ and a u vowel in one stressed
+// syllable ("njuː", "ˈstjuːpɪd", "djˈuːs"), which General American drops.
+// Across a syllable break ("ʌnˈjuːʒuəl") or unstressed ("kənˈtɪnjuː") the
+// glide stays.
+bool alveolarYod(const std::u32string& s) {
+    const bool oneSyllable = syllableCount(s) <= 1;
+    for (size_t i = 0; i + 2 < s.size(); ++i) {
+        const char32_t c = s[i];
+        if (c != U't' && c != U'd' && c != U'n' && c != U's' && c != U'θ') continue;
+        size_t k = i + 1;
+        if (s[k] == U'(') ++k;
+        if (k >= s.size() || s[k] != U'j') continue;
+        ++k;
+        if (k < s.size() && s[k] == U')') ++k;
+        bool stressed = oneSyllable;
+        while (k < s.size() && (s[k] == U'ˈ' || s[k] == U'ˌ')) stressed = true, ++k;
+        if (k >= s.size() || (s[k] != U'u' && s[k] != U'ʊ' && s[k] != U'ʉ')) continue;
+        // A stress mark before the consonants of this syllable.
+        for (size_t b = i; b > 0; --b) {
+            const char32_t p = s[b - 1];
+            if (p == U'ˈ' || p == U'ˌ') {
+                stressed = true;
+                break;
+            }
+            if (vowelOf(p) || p == U'.' || p == U' ') break;
+        }
+        if (stressed) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+std::string StressBeforeSyllable(std::string_view ipa) {
+    // "ˈ tɛl.əˌfoʊn": a stray space after a stress mark would cut the mark
+    // off its syllable.
+    std::u32string s = DecodeUtf8(Trim(ipa));
+    for (size_t i = 0; i + 1 < s.size(); ++i)
+        if ((s[i] == U'ˈ' || s[i] == U'ˌ') && s[i + 1] == U' ') s.erase(i + 1, 1), --i;
+    return EncodeUtf8(s);
+}
+
+int GeneralAmericanFaults(const std::u32string& ipa, const std::u32string& reference) {
+    int faults = 0;
+    // British vowels: the rounded "o" of "lot" and the "əʊ" of "go".
+    if (ipa.find(U'ɒ') != std::u32string::npos || ipa.find(U"əʊ") != std::u32string::npos) ++faults;
+    const int syllables = syllableCount(ipa);
+    const int stress = primaryStressSyllable(ipa);
+    if (syllables >= 2 && stress < 0) ++faults;  // every longer word has a main stress
+    if (!reference.empty()) {
+        if (rhoticSounds(ipa) < rhoticSounds(reference)) ++faults;  // an r dropped ("better" as bɛtə)
+        if (alveolarYod(ipa)) ++faults;  // "new" as njuː
+        const int refStress = primaryStressSyllable(reference);
+        if (syllables >= 2 && stress >= 0 && refStress >= 0 && stress != refStress &&
+            syllables == syllableCount(reference))
+            ++faults;  // "costume" stressed on its second syllable
+    } else if (alveolarYod(ipa)) {
+        ++faults;
+    }
+    return faults;
+}
 
 bool IsNotationToken(std::string_view token) { return glyphTokens().count(token) > 0; }
 
@@ -340,30 +415,38 @@ std::string BestNotation(const std::vector<std::string>& ipaVariants, std::strin
         std::string notation;
         std::string ipa;
         int score;
+        int faults;
     };
+    const std::u32string ref = DecodeUtf8(StressBeforeSyllable(reference));
     std::vector<Candidate> candidates;
-    for (const std::string& ipa : ipaVariants)
-        if (auto notation = IpaToNotation(ipa))
-            candidates.push_back({*notation, ipa, heuristicScore(DecodeUtf8(ipa))});
-    const auto fromReference = reference.empty() ? std::nullopt : IpaToNotation(reference);
+    for (const std::string& raw : ipaVariants) {
+        const std::string ipa = StressBeforeSyllable(raw);
+        if (auto notation = IpaToNotation(ipa)) {
+            const std::u32string u = DecodeUtf8(ipa);
+            candidates.push_back({*notation, ipa, heuristicScore(u), GeneralAmericanFaults(u, ref)});
+        }
+    }
+    const auto fromReference = ref.empty() ? std::nullopt : IpaToNotation(EncodeUtf8(ref));
     if (candidates.empty()) return fromReference ? *fromReference : std::string();
 
     size_t best = 0;
-    if (!reference.empty()) {
-        std::vector<std::string> ipas;
-        for (const auto& c : candidates) ipas.push_back(c.ipa);
-        // Among equally near variants the heuristic decides.
-        const std::u32string ref = DecodeUtf8(reference);
-        best = NearestTranscription(ipas, reference);
-        const size_t bestDistance = TranscriptionDistance(ipas[best], reference);
-        for (size_t i = 0; i < candidates.size(); ++i)
-            if (TranscriptionDistance(ipas[i], reference) == bestDistance &&
-                candidates[i].score > candidates[best].score)
+    if (!ref.empty()) {
+        // Fewest departures from General American first, then the variant
+        // nearest to the reference, then the heuristic.
+        std::vector<size_t> distance;
+        for (const auto& c : candidates) distance.push_back(TranscriptionDistance(c.ipa, EncodeUtf8(ref)));
+        for (size_t i = 1; i < candidates.size(); ++i) {
+            const auto& a = candidates[i];
+            const auto& b = candidates[best];
+            if (a.faults != b.faults ? a.faults < b.faults
+                                     : distance[i] != distance[best] ? distance[i] < distance[best] : a.score > b.score)
                 best = i;
-        const std::u32string chosen = DecodeUtf8(candidates[best].ipa);
-        const bool unstressedLongWord =
-            chosen.find(U'ˈ') == std::u32string::npos && syllableCount(chosen) >= 2;
-        if (fromReference && (bestDistance > 2 || unstressedLongWord)) return *fromReference;
+        }
+        // No variant is General American, or none is close: the reference
+        // stands in, unless it fails the same checks itself.
+        if (fromReference && (candidates[best].faults > 0 || distance[best] > 2) &&
+            GeneralAmericanFaults(ref, ref) == 0)
+            return *fromReference;
         return candidates[best].notation;
     }
     for (size_t i = 1; i < candidates.size(); ++i)

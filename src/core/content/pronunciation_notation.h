@@ -30,4 +30,14 @@ std::optional<std::string> IpaToNotation(std::string_view ipa);
 // American forms with a stress mark are preferred.
 std::string BestNotation(const std::vector<std::string>& ipaVariants, std::string_view reference = {});
 
+// The IPA with a space after a stress mark removed ("ˈ tɛl" -> "ˈtɛl").
+std::string StressBeforeSyllable(std::string_view ipa);
+
+// How far a transcription departs from General American: British vowels (ɒ,
+// əʊ), a longer word without a main stress, a "j" glide after t/d/n/s before
+// a stressed u ("new" as njuː), and, against a General American reference, a
+// dropped r and the main stress on another syllable. 0 for a General
+// American form.
+int GeneralAmericanFaults(const std::u32string& ipa, const std::u32string& reference);
+
 }  // namespace veltara::content

@@ -44,7 +44,23 @@ std::optional<GeneratedWordLists> GenerateWordLists(const WordListPaths& paths, 
         if (!edict) return std::nullopt;
     }
 
+    std::vector<WordOverride> overrides;
+    if (!paths.overrides.empty()) {
+        auto text = ReadFileBytes(paths.overrides);
+        if (!text) {
+            error = "cannot open " + paths.overrides.string();
+            return std::nullopt;
+        }
+        auto parsed = ParseWordOverrides(*text, error);
+        if (!parsed) {
+            error = paths.overrides.string() + ": " + error;
+            return std::nullopt;
+        }
+        overrides = std::move(*parsed);
+    }
+
     WordListSources sources;
+    sources.overrides = std::move(overrides);
     sources.edict = edict ? &*edict : nullptr;
     sources.englishJapanese = &*engJpn;
     sources.italianJapanese = &*itaJpn;

@@ -17,6 +17,8 @@ struct WordListPaths {
     // EDICT (Debian "edict", /usr/share/edict/edict), the check on the
     // meanings; empty for none.
     std::filesystem::path edict;
+    // The reviewed corrections (ParseWordOverrides); empty for none.
+    std::filesystem::path overrides;
 };
 
 // Versions written into the files' first lines (and the site catalogue).

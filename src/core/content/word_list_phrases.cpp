@@ -24,6 +24,12 @@ std::string PhraseMarkup(const std::string& phrase) {
     return Join(words, " ");
 }
 
+bool PhraseIsFragment(const std::string& phrase) {
+    size_t words = 0;
+    for (const auto& w : Split(PhraseMarkup(phrase), " ")) words += w != "@" ? 1 : 0;
+    return words < 2;
+}
+
 namespace lexicon {
 namespace {
 
@@ -44,9 +50,59 @@ bool isUnsuitablePhrase(const std::string& head, const std::vector<std::string>&
     return false;
 }
 
+// The phrase as EDICT would gloss it: its words without the open slot.
+std::string glossKey(const std::string& head) {
+    std::vector<std::string> words;
+    for (const auto& w : Split(PhraseMarkup(head), " "))
+        if (w != "@" && w.front() != '(') words.push_back(w);
+    return Join(words, " ");
+}
+
+// Meanings a learner can use: no katakana transcription of the English
+// ("normally white": ノーマリーホワイト, a display maker's term) and no
+// party name (人民党); what EDICT knows only as something else goes,
+// unless a gloss of it is built from the phrase ("by heart": 暗記,
+// "learning by heart"). Nothing when no meaning is left.
+std::vector<std::string> usableMeanings(const EnglishLexicon& en, const std::string& head,
+                                        const std::vector<RankedMeaning>& ranked) {
+    std::vector<std::string> out;
+    const std::string key = EdictDictionary::GlossHead(glossKey(head));
+    // 世話をする is near "look after" when 世話 is ("looking after").
+    auto near = [&](const EdictDictionary& edict, const std::string& japanese) {
+        if (edict.GlossNear(japanese, key)) return true;
+        for (std::string_view ending : {"をする", "する", "な", "の", "に"})
+            if (japanese.size() > ending.size() && endsWith(japanese, ending) &&
+                edict.GlossNear(japanese.substr(0, japanese.size() - ending.size()), key))
+                return true;
+        return false;
+    };
+    bool checked = false;
+    for (const auto& m : ranked) {
+        if (isKatakana(m.text) || endsWith(m.text, "党") || endsWith(m.text, "-")) continue;  // "幾-": a prefix
+        if (const EdictDictionary* edict = en.edict()) {
+            if (edict->Support(m.text, key, "") == EdictSupport::Contradicted && !near(*edict, m.text)) {
+                checked = true;
+                continue;
+            }
+        }
+        out.push_back(m.text);
+    }
+    // Every meaning EDICT knows as something else: keep the best one
+    // rather than lose a frequent phrase ("way too": ずっと).
+    if (out.empty() && checked) {
+        for (const auto& m : ranked)
+            if (!isKatakana(m.text) && !endsWith(m.text, "党")) return {m.text};
+    }
+    return out;
+}
+
 }  // namespace
 
-std::vector<LearningEntry> buildPhrases(const EnglishLexicon& en, size_t count) {
+std::vector<LearningEntry> buildPhrases(const EnglishLexicon& en, size_t count,
+                                        const std::vector<WordOverride>& overrides) {
+    std::map<std::string, const WordOverride*, std::less<>> byPhrase;
+    for (const auto& o : overrides)
+        if (o.headword.find(' ') != std::string::npos) byPhrase[o.headword] = &o;
     struct Candidate {
         size_t key;
         std::string headword;
@@ -64,7 +120,8 @@ std::vector<LearningEntry> buildPhrases(const EnglishLexicon& en, size_t count) 
         }
         if (!usable) continue;
         const auto words = Split(head, " ");
-        if (words.size() > 7 || isUnsuitablePhrase(head, words)) continue;
+        if (words.size() > 7 || isUnsuitablePhrase(head, words) || PhraseIsFragment(head)) continue;
+        if (auto o = byPhrase.find(head); o != byPhrase.end() && o->second->action == "drop") continue;
         size_t worst = 0;
         bool known = true;
         for (const auto& w : words) {
@@ -130,12 +187,16 @@ std::vector<LearningEntry> buildPhrases(const EnglishLexicon& en, size_t count) 
             addEntries(c.headword + " " + t->second);
             head += " (" + t->second + ")";
         }
-        const auto meanings = rankMeanings(entries, en.commonness(), 4);
+        std::vector<std::string> meanings;
+        if (auto o = byPhrase.find(c.headword); o != byPhrase.end() && !o->second->meanings.empty())
+            meanings = o->second->meanings;
+        else
+            meanings = usableMeanings(en, c.headword, rankMeanings(entries, en.commonness(), 4));
         if (meanings.empty()) continue;
         LearningEntry e;
         e.word = PhraseMarkup(head);
         if (!seen.insert(e.word).second) continue;
-        for (const auto& m : meanings) e.meanings.push_back(m.text);
+        e.meanings = meanings;
         e.number = static_cast<int>(out.size()) + 1;
         out.push_back(std::move(e));
     }

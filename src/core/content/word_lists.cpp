@@ -18,16 +18,30 @@ namespace {
 
 using namespace lexicon;
 
+// Headwords of the English-Japanese data that give a Japanese word before
+// it counts as an everyday word.
+constexpr int kEverydayGloss = 6;
+
+// A learning entry with the rank that places it in the lists.
+struct Placed {
+    LearningEntry entry;
+    size_t rank = 0;
+    bool core = false;
+};
+
 // The learning entries of one word: one entry, or two numbered homographs
 // ("watch1" the noun, "watch2" the verb) when its two main parts of speech
-// have unrelated meanings.
-std::vector<LearningEntry> wordEntries(const EnglishLexicon& en, const std::string& w) {
+// have unrelated meanings. The part of speech EDICT confirms as an everyday
+// word leads; the other takes a rank of its own, further down as EDICT
+// confirms it less ("go" the board game, 囲碁, is no top-five word), and is
+// placed the further down the less EDICT confirms it as everyday.
+std::vector<Placed> wordEntries(const EnglishLexicon& en, const std::string& w, size_t rank) {
     const auto entries = en.content(w);
-    std::vector<LearningEntry> out;
+    std::vector<Placed> out;
     if (entries.size() >= 2) {
-        const std::vector<const LexEntry*> a{entries[0]}, b{entries[1]};
-        const auto ma = en.meanings(a, w, 4);
-        const auto mb = en.meanings(b, w, 4);
+        std::vector<const LexEntry*> a{entries[0]}, b{entries[1]};
+        auto ma = en.wordMeanings(a, w, 4);
+        auto mb = en.wordMeanings(b, w, 4);
         // A second part of speech that has only meanings EDICT contradicts
         // and slangy katakana ("stupid" as an adverb: シブい, ダサい) is no
         // word of its own.
@@ -38,22 +52,86 @@ std::vector<LearningEntry> wordEntries(const EnglishLexicon& en, const std::stri
             confirmedSecond = confirmedSecond || (m.support != EdictSupport::Contradicted && !katakana);
         }
         if (ma.size() >= 2 && mb.size() >= 2 && !meaningsRelated(allGlosses(a), allGlosses(b)) && confirmedSecond) {
+            // How often the films use the word as a verb: its -ing and -ed
+            // forms ("going", "meaning", "watched"); a verb that shows in
+            // them is the word's main use, and its rank is that of its forms.
+            std::optional<size_t> verbRank;
+            for (const char* ending : {"ing", "ed"})
+                for (const std::string& stem : {w, w.substr(0, w.size() - 1), w + w.back()}) {
+                    if (stem.empty()) continue;
+                    if (auto r = en.ranks().rank(stem + ending); r && (!verbRank || *r < *verbRank)) verbRank = *r;
+                }
+            auto isVerb = [](const std::vector<const LexEntry*>& e) { return e.front()->pos == "v"; };
+            auto everyday = [](const std::vector<RankedMeaning>& m) {
+                return m.empty() ? -1 : supportClass(m.front().support) * 2 + (m.front().support == EdictSupport::Primary);
+            };
+            const bool verbInUse = verbRank && *verbRank < rank * 8 + 2000;
+            bool swap = false;
+            if (isVerb(b) && verbInUse) swap = true;
+            else if (!isVerb(a) && !isVerb(b) && en.edict() && everyday(mb) > everyday(ma)) swap = true;
+            else if (isVerb(a) && !verbInUse && en.edict() && everyday(mb) > everyday(ma)) swap = true;
+            if (swap) {
+                std::swap(a, b);
+                std::swap(ma, mb);
+            }
+            // The rank of the second homograph: a verb's from its forms;
+            // otherwise further down as EDICT confirms it less.
+            size_t secondRank = rank + 1;
+            if (isVerb(b) && verbRank) {
+                secondRank = std::max(rank + 1, *verbRank);
+            } else if (en.edict()) {
+                // An everyday Japanese word (many English headwords give it:
+                // 色 for "color") marks an everyday sense; a rare one (囲碁
+                // for "go") a specialist's.
+                const RankedMeaning& m = mb.front();
+                const bool native = !isKatakana(m.text);
+                if (m.support == EdictSupport::Primary && native && m.common >= kEverydayGloss) {
+                    secondRank = rank + 1;
+                } else {
+                    size_t factor = 30;
+                    if (m.support == EdictSupport::Primary && native) factor = 3;
+                    else if (supportClass(m.support) == 2 && native) factor = 10;
+                    secondRank = rank * factor + 1000;
+                }
+            }
             for (int k = 0; k < 2; ++k) {
-                LearningEntry e;
-                e.word = w + std::to_string(k + 1);
-                e.pronunciation = en.notation(k == 0 ? a : b, w);
-                setMeanings(e, k == 0 ? ma : mb);
-                out.push_back(std::move(e));
+                Placed p;
+                p.entry.word = w + std::to_string(k + 1);
+                p.entry.pronunciation = en.notation(k == 0 ? a : b, w);
+                setMeanings(p.entry, k == 0 ? ma : mb);
+                p.rank = k == 0 ? rank : secondRank;
+                out.push_back(std::move(p));
             }
             return out;
         }
     }
-    LearningEntry e;
-    e.word = w;
-    e.pronunciation = en.notation(entries, w);
-    setMeanings(e, en.meanings(entries, w, 4));
-    out.push_back(std::move(e));
+    Placed p;
+    p.entry.word = w;
+    p.entry.pronunciation = en.notation(entries, w);
+    setMeanings(p.entry, en.wordMeanings(entries, w, 4));
+    p.rank = rank;
+    out.push_back(std::move(p));
     return out;
+}
+
+// Every entry of an everyday core word, numbers, greetings and the months
+// (proper nouns in the data) included.
+std::vector<const LexEntry*> coreEntries(const EnglishLexicon& en, const std::string& w) {
+    std::vector<const LexEntry*> out;
+    auto it = en.lex().find(w);
+    if (it == en.lex().end()) return out;
+    for (const auto& e : it->second)
+        if (!isFunctionPos(e.pos) && e.pos != "phraseologicalUnit" && !e.senses.empty())
+            out.push_back(&e);
+    std::stable_sort(out.begin(), out.end(), [](const LexEntry* a, const LexEntry* b) {
+        return isContentPos(a->pos) && !isContentPos(b->pos);
+    });
+    return out;
+}
+
+std::string overrideLetter(const std::string& pos) {
+    if (pos.empty()) return "x";
+    return posLetter(pos);
 }
 
 std::string plainWord(const std::string& w) {
@@ -86,9 +164,10 @@ void finishWordFile(const EnglishLexicon& en, std::vector<LearningEntry>& file,
         LearningEntry r;
         r.word = w;
         const auto entries = en.content(w);
-        if (entries.empty()) return;
+        if (entries.empty() || en.british(w)) return;
         r.pronunciation = en.notation(entries, w);
-        setMeanings(r, en.meanings(entries, w, 4));
+        setMeanings(r, en.wordMeanings(entries, w, 4));
+        if (r.meanings.empty()) return;
         r.linkKey1 = link;
         present.insert(w);
         refs.push_back(std::move(r));
@@ -126,21 +205,81 @@ WordLists BuildWordLists(const WordListSources& sources, const WordListSizes& si
     const EnglishLexicon en(*sources.englishJapanese, sources.englishFrequencies, sources.americanIpa,
                             sources.edict);
 
+    std::map<std::string, const WordOverride*, std::less<>> overrides;  // by entry word
+    std::map<std::string, const WordOverride*, std::less<>> core;       // by lower-case word
+    for (const auto& o : sources.overrides) {
+        overrides[o.headword] = &o;
+        if (o.action == "core") core[AsciiLower(o.headword)] = &o;
+    }
+    auto dropped = [&](const std::string& word) {
+        auto it = overrides.find(word);
+        return it != overrides.end() && it->second->action == "drop";
+    };
+
     std::vector<std::string> learnable;
     for (const std::string& w : en.ranks().ordered())
-        if (en.learnable(w)) learnable.push_back(w);
+        if ((en.learnable(w) && !dropped(w)) || core.count(w)) learnable.push_back(w);
 
-    size_t next = 0;
-    auto fill = [&](std::vector<LearningEntry>& file, size_t count) {
-        while (next < learnable.size() && file.size() < count) {
-            for (auto& e : wordEntries(en, learnable[next]))
-                if (!e.meanings.empty() && file.size() < count) file.push_back(std::move(e));
-            ++next;
+    // Every word's entries with the rank that places them; a second
+    // homograph may move far down, so a margin more than the lists hold.
+    const size_t wanted = sizes.basic + sizes.advanced;
+    std::vector<Placed> placed;
+    std::set<std::string> considered;
+    for (size_t i = 0; i < learnable.size() && placed.size() < wanted + wanted / 4 + 8; ++i) {
+        const std::string& w = learnable[i];
+        considered.insert(w);
+        if (auto c = core.find(w); c != core.end()) {
+            const WordOverride& o = *c->second;
+            const auto entries = coreEntries(en, o.headword);
+            Placed p;
+            p.entry.word = o.headword;
+            p.entry.pronunciation = en.notation(entries, o.headword);
+            if (o.meanings.empty())
+                setMeanings(p.entry, en.wordMeanings(entries, o.headword, 4));
+            p.rank = i;
+            p.core = true;
+            placed.push_back(std::move(p));
+            continue;
         }
+        for (auto& p : wordEntries(en, w, i)) placed.push_back(std::move(p));
+    }
+    auto reviewedMeanings = [&](LearningEntry& e) {
+        auto it = overrides.find(e.word);
+        if (it == overrides.end() || it->second->meanings.empty()) return;
+        e.meanings.clear();
+        for (const auto& m : it->second->meanings) e.meanings.push_back(overrideLetter(it->second->partOfSpeech) + m);
     };
-    fill(lists.basic, sizes.basic);
-    fill(lists.advanced, sizes.advanced);
-    const std::vector<std::string> rest(learnable.begin() + static_cast<long>(next), learnable.end());
+    for (auto& p : placed) reviewedMeanings(p.entry);
+    std::erase_if(placed, [&](const Placed& p) { return p.entry.meanings.empty() || dropped(p.entry.word); });
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.rank < b.rank; });
+    // The basic list holds every core word and the most frequent others.
+    size_t coreCount = 0;
+    for (const auto& p : placed) coreCount += p.core ? 1 : 0;
+    size_t others = 0;
+    std::set<std::string> used;
+    for (auto& p : placed) {
+        const bool basic = p.core || others + coreCount < sizes.basic;
+        if (!p.core && basic) ++others;
+        auto& file = basic ? lists.basic : lists.advanced;
+        if (!basic && lists.advanced.size() >= sizes.advanced) continue;
+        used.insert(AsciiLower(plainWord(p.entry.word)));
+        file.push_back(std::move(p.entry));
+    }
+    // A homograph whose partner did not make the lists is the word itself.
+    std::set<std::string> numbered;
+    for (const auto* file : {&lists.basic, &lists.advanced})
+        for (const auto& e : *file) numbered.insert(e.word);
+    for (auto* file : {&lists.basic, &lists.advanced})
+        for (auto& e : *file) {
+            if (e.word.empty() || (e.word.back() != '1' && e.word.back() != '2')) continue;
+            const std::string base = plainWord(e.word);
+            if (numbered.count(base + (e.word.back() == '1' ? "2" : "1"))) continue;
+            e.word = base;
+            reviewedMeanings(e);
+        }
+    std::vector<std::string> rest;
+    for (const std::string& w : learnable)
+        if (!used.count(w) && !core.count(w)) rest.push_back(w);
     finishWordFile(en, lists.basic, rest, sizes.derivedPerFile);
     finishWordFile(en, lists.advanced, rest, sizes.derivedPerFile);
 
@@ -151,14 +290,14 @@ WordLists BuildWordLists(const WordListSources& sources, const WordListSizes& si
         if (lists.quotes.size() >= std::min<size_t>(sizes.quotes, 7998)) break;
         LearningEntry q;
         q.word = w;
-        setMeanings(q, en.meanings(w, 4));
+        setMeanings(q, en.wordMeanings(w, 4));
         if (q.meanings.empty()) continue;
         q.linkKey1 = en.derivationBase(w);
         quoteWords.insert(w);
         lists.quotes.push_back(std::move(q));
     }
 
-    lists.phrases = buildPhrases(en, sizes.phrases);
+    lists.phrases = buildPhrases(en, sizes.phrases, sources.overrides);
     if (sources.italianJapanese) lists.italian = buildItalian(sources, en, quoteWords, sizes.italian);
     return lists;
 }
@@ -199,6 +338,35 @@ std::string RenderQuoteFile(int version, const std::vector<LearningEntry>& entri
             if (!e.linkKey2.empty()) fields.push_back(e.linkKey2);
         }
         appendFields(out, fields);
+    }
+    return out;
+}
+
+std::optional<std::vector<WordOverride>> ParseWordOverrides(std::string_view text, std::string& error) {
+    std::vector<WordOverride> out;
+    int lineNumber = 0;
+    for (const std::string& raw : Split(text, "\n")) {
+        ++lineNumber;
+        std::string line = raw;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (Trim(line).empty() || line.front() == '#') continue;
+        const auto f = Split(line, "\t");
+        auto bad = [&](const std::string& why) {
+            error = "override line " + std::to_string(lineNumber) + ": " + why;
+            return std::nullopt;
+        };
+        if (f.size() != 5) return bad("needs headword, action, part of speech, meanings and reason");
+        WordOverride o{Trim(f[0]), Trim(f[1]), Trim(f[2]), {}, Trim(f[4])};
+        if (o.headword.empty()) return bad("no headword");
+        if (o.action != "drop" && o.action != "meanings" && o.action != "core") return bad("unknown action " + o.action);
+        if (!o.partOfSpeech.empty() && !isContentPos(o.partOfSpeech)) return bad("unknown part of speech " + o.partOfSpeech);
+        if (o.reason.empty()) return bad("every row gives its reason");
+        for (const auto& m : Split(f[3], "/"))
+            if (!Trim(m).empty()) o.meanings.push_back(Trim(m));
+        if (o.action == "meanings" && o.meanings.empty()) return bad("no meanings");
+        if (o.action == "drop" && !o.meanings.empty()) return bad("a dropped word has no meanings");
+        if (o.meanings.size() > 4) return bad("at most four meanings");
+        out.push_back(std::move(o));
     }
     return out;
 }

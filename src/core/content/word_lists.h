@@ -9,6 +9,7 @@
 // so that the generator is a pure function of its sources and reproduces the
 // shipped files byte for byte.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,25 @@ struct LearningEntry {
     std::string cognate;        // IT only: an English word of the same origin
 };
 
+// A reviewed correction for what the sources cannot decide, one row per
+// headword ("go2" names one homograph), with its reason:
+//   drop      never a learning word (a name, a fragment)
+//   meanings  these meanings, in this order, instead of the generated ones
+//   core      an everyday word the basic list must hold (with meanings, or
+//             the generated ones when none are given)
+struct WordOverride {
+    std::string headword;
+    std::string action;
+    std::string partOfSpeech;  // "n", "v", "adj", "adv", or "" (the letter "x")
+    std::vector<std::string> meanings;
+    std::string reason;
+};
+
+// Rows of TAB-separated headword, action, part of speech, meanings (joined
+// by "/") and reason; "#" starts a comment line. Nothing, with error naming
+// the line, for a row that is not well formed.
+std::optional<std::vector<WordOverride>> ParseWordOverrides(std::string_view text, std::string& error);
+
 struct WordListSources {
     const DictdDictionary* englishJapanese = nullptr;
     const DictdDictionary* italianJapanese = nullptr;
@@ -41,6 +61,7 @@ struct WordListSources {
     // General American IPA of an English word (EspeakAmericanIpa), used to
     // choose among a word's transcriptions; may be empty.
     std::function<std::string(std::string_view)> americanIpa;
+    std::vector<WordOverride> overrides;
 };
 
 struct WordListSizes {
@@ -69,6 +90,8 @@ std::string RenderQuoteFile(int version, const std::vector<LearningEntry>& entri
 // Phrase headword markup: the open slot of a phrase ("someone", "one's"),
 // except as its first word, becomes "@", which the trainer shows as "～".
 std::string PhraseMarkup(const std::string& phrase);
+// A slot and one word ("or something" -> "or @") is a fragment, not a phrase.
+bool PhraseIsFragment(const std::string& phrase);
 
 // Learning words (numbered lines) and all entries of a list.
 int CountLearningWords(const std::vector<LearningEntry>& entries);

@@ -123,3 +123,117 @@ TEST(ShippedContent, SoundFilesMatchTheGenerator) {
 
 }  // namespace
 }  // namespace veltara::content
+
+namespace veltara::content {
+namespace {
+
+// Syllable nuclei of a notation: runs of vowel glyphs count once ("ai").
+int notationSyllables(const std::string& notation) {
+    static const std::set<std::string> vowels{"a", "e", "i", "o", "u"};
+    int n = 0;
+    bool inVowel = false;
+    for (size_t pos = 0; pos < notation.size();) {
+        const std::string t = NextPronunciationToken(notation, pos);
+        pos += t.size();
+        std::string core = t;
+        if (core.size() > 2 && core.front() == '[') core = core.substr(1, core.size() - 2);
+        while (!core.empty() && (core.back() == '!' || core.back() == '2')) core.pop_back();
+        if (!core.empty() && core.back() == '!') core.pop_back();
+        const bool vowel = vowels.count(t) || (t.front() == '[' && t != "[k0]" && t != "[k0()]" &&
+                                               (vowels.count(core) || core == "A" || core == "A2" || core == "ae" ||
+                                                core == "E" || core == "E2" || core == "E3" || core == "O" ||
+                                                core == "oe" || core == "U" || core == "I" || core == "O_A" ||
+                                                core == "E()"));
+        if (vowel && !inVowel) ++n;
+        if (t != "[k0]") inVowel = vowel;
+    }
+    return n;
+}
+
+std::string plain(const std::string& word) {
+    if (!word.empty() && word.back() >= '1' && word.back() <= '3') return word.substr(0, word.size() - 1);
+    return word;
+}
+
+bool endsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// General American throughout: rhotic, no "j" glide after t/d/n/s in a
+// stressed syllable, no British "o" of "lot", a main stress on every word of
+// two or more syllables.
+TEST(ShippedContent, PronunciationsAreGeneralAmerican) {
+    for (const char* name : {"TT_enc.dat", "DT_enc.dat"}) {
+        for (const auto& f : decodedLines(name)) {
+            const std::string word = plain(f[1]);
+            const std::string& p = f[2];
+            if (p.empty()) continue;
+            EXPECT_EQ(p.find("[O_A"), std::string::npos) << name << " " << word << ": " << p;
+            if (notationSyllables(p) >= 2) {
+                bool primary = false;
+                for (size_t at = p.find('!'); at != std::string::npos; at = p.find('!', at + 1))
+                    primary = primary || p.compare(at, 2, "!2") != 0;
+                EXPECT_TRUE(primary) << name << " " << word << " has no main stress: " << p;
+            }
+            // (The n of "un-" and the j after it belong to two syllables.)
+            const size_t from = word.rfind("un", 0) == 0 && p.rfind("[A2]n", 0) == 0 ? 5 : 0;
+            for (const char* yod : {"tj[u!", "dj[u!", "nj[u!", "sj[u!", "t[j()]", "d[j()]", "n[j()]", "s[j()]"})
+                EXPECT_EQ(p.find(yod, from), std::string::npos) << name << " " << word << ": " << p;
+            if (notationSyllables(p) == 1) {
+                for (const char* yod : {"tju", "dju", "nju", "sju"})
+                    EXPECT_EQ(p.find(yod), std::string::npos) << name << " " << word << ": " << p;
+            }
+            // A word spelled with a final r sound keeps it.
+            for (const char* ending : {"er", "or", "ar", "ure", "ore", "ire", "eer", "ear", "air"}) {
+                if (!endsWith(word, ending)) continue;
+                std::string tail = p;
+                while (endsWith(tail, "[k0]")) tail.resize(tail.size() - 4);
+                const bool rhotic = endsWith(tail, "r") || endsWith(tail, "[E2]") || endsWith(tail, "[E2!]") ||
+                                    endsWith(tail, "[E2!2]");
+                EXPECT_TRUE(rhotic) << name << " " << word << " drops its r: " << p;
+            }
+        }
+    }
+}
+
+// American spellings, no vulgar words, and the everyday core a learner
+// expects from the basic list.
+TEST(ShippedContent, WordListsHoldTheEverydayCoreInAmericanSpelling) {
+    const std::set<std::string> british{"colour", "favour", "honour", "humour", "labour", "neighbour", "behaviour",
+                                        "harbour", "rumour", "flavour", "armour", "centre", "theatre", "metre",
+                                        "practise", "realise", "organise", "recognise", "apologise", "defence",
+                                        "offence", "grey", "programme", "travelled", "jewellery", "organisation"};
+    const std::set<std::string> vulgar{"boob", "boobs", "willy", "mara", "fuck", "shit", "cunt", "pussy", "whore"};
+    const std::set<std::string> vulgarMeanings{"おっぱい", "ぱいぱい", "ぱいおつ", "ちんちん", "魔羅", "睾丸"};
+    std::set<std::string> basic;
+    for (const char* name : {"TT_enc.dat", "DT_enc.dat", "ENG_Quote_enc.dat"}) {
+        const auto rows = decodedLines(name);
+        ASSERT_GT(rows.size(), 1000u) << name;
+        for (const auto& f : rows) {
+            const bool quote = std::string(name) == "ENG_Quote_enc.dat";
+            // The quotation list has no number field.
+            const std::string word = plain(quote ? f[0] : f[1]);
+            EXPECT_FALSE(british.count(word)) << name << " spells " << word << " the British way";
+            EXPECT_FALSE(endsWith(word, "isation")) << name << " " << word;
+            EXPECT_FALSE(vulgar.count(word)) << name << " " << word;
+            for (size_t i = quote ? 1 : 4; i < f.size(); ++i) {
+                std::string m = f[i];
+                if (!m.empty() && m.front() >= 'a' && m.front() <= 'z') m.erase(0, 1);
+                EXPECT_FALSE(vulgarMeanings.count(m)) << name << " " << word << ": " << m;
+            }
+            if (std::string(name) == "TT_enc.dat" && !f[0].empty()) basic.insert(word);
+        }
+    }
+    for (const char* w : {"because", "hello", "sick", "tired", "near", "yes", "okay", "one", "two", "three", "four",
+                          "five", "six", "seven", "eight", "nine", "ten", "hundred", "thousand", "million",
+                          "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday", "January",
+                          "February", "March", "April", "May", "June", "July", "August", "September", "October",
+                          "November", "December"})
+        EXPECT_TRUE(basic.count(w)) << w << " is missing from the basic list";
+    // Surnames the films use more than the trades they name.
+    for (const char* w : {"smith", "miller", "cooper", "mason", "turner", "fisher", "fowler", "tanner"})
+        EXPECT_FALSE(basic.count(w)) << w;
+}
+
+}  // namespace
+}  // namespace veltara::content

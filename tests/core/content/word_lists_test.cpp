@@ -11,29 +11,20 @@
 #include "core/content/pronunciation_notation.h"
 #include "core/util/utf8_text.h"
 #include "core/content/word_list_files.h"
+#include "word_list_fixture.h"
 #include "core/store/text_codec.h"
 #include "core/util/text_file.h"
 
 namespace veltara::content {
 namespace {
 
-const std::filesystem::path kData = VELTARA_TEST_DATA_DIR "/content";
-
-WordListSizes smallSizes() {
-    WordListSizes s;
-    s.basic = 6;
-    s.advanced = 4;
-    s.phrases = 6;
-    s.italian = 6;
-    s.quotes = 12;
-    s.derivedPerFile = 4;
-    return s;
-}
+using fixture::kData;
+using fixture::smallSizes;
 
 GeneratedWordLists generateFixture() {
     std::string error;
     auto generated =
-        GenerateWordLists({kData / "dictd", kData / "frequencies.json", {}, kData / "edict" / "edict"}, smallSizes(), error);
+        GenerateWordLists({kData / "dictd", kData / "frequencies.json", {}, kData / "edict" / "edict", {}}, smallSizes(), error);
     EXPECT_TRUE(generated) << error;
     return generated ? *generated : GeneratedWordLists{};
 }
@@ -138,7 +129,7 @@ TEST(WordListGenerator, ChecksTheMeaningsAgainstEdict) {
     const auto checked = generateFixture();
     std::string error;
     const auto unchecked =
-        GenerateWordLists({kData / "dictd", kData / "frequencies.json", {}, {}}, smallSizes(), error);
+        GenerateWordLists({kData / "dictd", kData / "frequencies.json", {}, {}, {}}, smallSizes(), error);
     ASSERT_TRUE(unchecked) << error;
 
     const LearningEntry* get = findEntry(checked.lists, "get");
@@ -165,7 +156,7 @@ TEST(WordListGenerator, ChecksTheMeaningsAgainstEdict) {
 
 TEST(WordListGenerator, RefusesAMissingEdict) {
     std::string error;
-    EXPECT_FALSE(GenerateWordLists({kData / "dictd", kData / "frequencies.json", {}, kData / "edict" / "none"},
+    EXPECT_FALSE(GenerateWordLists({kData / "dictd", kData / "frequencies.json", {}, kData / "edict" / "none", {}},
                                    smallSizes(), error));
     EXPECT_NE(error.find("none"), std::string::npos) << error;
 }

@@ -12,6 +12,7 @@
 #include "core/store/catalogue.h"
 #include "core/store/file_codes.h"
 #include "core/store/text_codec.h"
+#include "core/study/study_session.h"
 #include "core/study/study_view.h"
 
 namespace veltara::testing {
@@ -196,5 +197,19 @@ public:
     bool ended = false;
     std::function<void()> duringStatus;
 };
+
+// A session's environment over the given fakes, on the folders of MakeStudyFolders.
+inline StudyEnvironment FakeStudyEnvironment(const fs::path& program, const fs::path& data, Clock& clock,
+                                             Random& random, Dialogs& dialogs, SoundOutput& sound, StudyView& view) {
+    StudyEnvironment env;
+    env.programDir = program.string();
+    env.dataDir = data.string();
+    env.clock = &clock;
+    env.random = &random;
+    env.dialogs = &dialogs;
+    env.sound = &sound;
+    env.view = &view;
+    return env;
+}
 
 }  // namespace veltara::testing

@@ -27,15 +27,8 @@ protected:
     fs::path data() const { return tmp_.path() / "data"; }
 
     std::unique_ptr<StudySession> startSession() {
-        StudyEnvironment env;
-        env.programDir = program().string();
-        env.dataDir = data().string();
-        env.clock = &clock_;
-        env.random = &random_;
-        env.dialogs = &dialogs_;
-        env.sound = &sound_;
-        env.view = &view_;
-        auto s = std::make_unique<StudySession>(env);
+        auto s = std::make_unique<StudySession>(
+            FakeStudyEnvironment(program(), data(), clock_, random_, dialogs_, sound_, view_));
         s->start();
         return s;
     }

@@ -25,15 +25,8 @@ protected:
     fs::path data() const { return tmp_.path() / "data"; }
 
     std::unique_ptr<StudySession> makeSession() {
-        StudyEnvironment env;
-        env.programDir = program().string();
-        env.dataDir = data().string();
-        env.clock = &clock_;
-        env.random = &random_;
-        env.dialogs = &dialogs_;
-        env.sound = &sound_;
-        env.view = &view_;
-        return std::make_unique<StudySession>(env);
+        return std::make_unique<StudySession>(
+            FakeStudyEnvironment(program(), data(), clock_, random_, dialogs_, sound_, view_));
     }
 
     // Answers the pending question: right (by its option key, or typing the
@@ -275,15 +268,7 @@ TEST(StudySessionKeys, SymbolKeysTypeWithoutSubmittingOrAskingTheNextQuestion) {
         FakeDialogs dialogs;
         RecordingSound sound;
         RecordingView view;
-        StudyEnvironment env;
-        env.programDir = program.string();
-        env.dataDir = data.string();
-        env.clock = &clock;
-        env.random = &random;
-        env.dialogs = &dialogs;
-        env.sound = &sound;
-        env.view = &view;
-        StudySession s(env);
+        StudySession s(FakeStudyEnvironment(program, data, clock, random, dialogs, sound, view));
         s.start();
         s.key(StudyKey::special(StudyKeyKind::Enter));
         ASSERT_TRUE(s.flags().answerPending) << row.suffix;

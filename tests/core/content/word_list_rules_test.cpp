@@ -1,0 +1,291 @@
+// The rules that make the English word lists teachable: meanings in the form
+// of their part of speech, American spellings and sounds, the reviewed
+// override table and the review sample.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "core/content/edict_dictionary.h"
+#include "core/content/english_lexicon.h"
+#include "core/content/pronunciation_notation.h"
+#include "core/content/word_list_files.h"
+#include "core/content/word_list_review.h"
+#include "core/content/word_lists.h"
+#include "core/util/utf8_text.h"
+#include "word_list_fixture.h"
+
+namespace veltara::content {
+namespace {
+
+using fixture::kData;
+
+// Real EDICT lines.
+const char* kEdict =
+    "感謝 [かんしゃ] /(n,vs) thanks/gratitude/(P)/\n"
+    "必要 [ひつよう] /(adj-na) (1) necessary/needed/essential/indispensable/(n) (2) necessity/need/requirement/(P)/\n"
+    "本当 [ほんとう] /(adj-na,n) (1) truth/reality/actuality/fact/(adj-na,n) (2) proper/right/correct/(P)/\n"
+    "得る [える] /(v1,vt) (1) to get/to earn/to acquire/(P)/\n"
+    "高い [たかい] /(adj-i) (1) high/tall/(P)/\n"
+    "年上 [としうえ] /(adj-no,n) older/senior/(P)/\n";
+
+TEST(EdictWordClasses, TellVerbsVerbalNounsAndAdjectives) {
+    const EdictDictionary d = EdictDictionary::FromText(kEdict);
+    const struct {
+        const char* japanese;
+        bool verb, suru, adjI, adjNa, adjNo;
+    } cases[] = {
+        {"感謝", false, true, false, false, false},
+        {"必要", false, false, false, true, false},
+        {"本当", false, false, false, true, false},
+        {"得る", true, false, false, false, false},
+        {"える", true, false, false, false, false},  // by its reading too
+        {"高い", false, false, true, false, false},
+        {"年上", false, false, false, false, true},
+    };
+    for (const auto& c : cases) {
+        const auto k = d.WordClasses(c.japanese);
+        EXPECT_TRUE(k.known) << c.japanese;
+        EXPECT_EQ(k.verb, c.verb) << c.japanese;
+        EXPECT_EQ(k.suru, c.suru) << c.japanese;
+        EXPECT_EQ(k.adjI, c.adjI) << c.japanese;
+        EXPECT_EQ(k.adjNa, c.adjNa) << c.japanese;
+        EXPECT_EQ(k.adjNo, c.adjNo) << c.japanese;
+    }
+    EXPECT_FALSE(d.WordClasses("犬").known);
+}
+
+TEST(EdictNegation, NotEverIsNever) {
+    const EdictDictionary d = EdictDictionary::FromText(
+        "決して [けっして] /(adv) (not) ever/(not) by any means/(not) in the least/(P)/\n"
+        "何時でも [いつでも] /(adv) (uk) (at) any time/always/whenever/(P)/\n"
+        "幸せ [しあわせ] /(adj-na,n) happiness/good fortune/luck/blessing/(P)/\n");
+    EXPECT_EQ(EdictDictionary::GlossHead("(not) ever"), "never");
+    EXPECT_EQ(EdictDictionary::GlossHead("(not) at all"), "not at all");
+    EXPECT_EQ(d.Support("決して", "never", "adv"), EdictSupport::Primary);
+    EXPECT_EQ(d.Support("決して", "ever", "adv"), EdictSupport::Contradicted);
+    // A gloss made from the word is near it; "whenever" is not "never".
+    EXPECT_TRUE(d.GlossNear("幸せ", "happy"));
+    EXPECT_FALSE(d.GlossNear("何時でも", "never"));
+    EXPECT_FALSE(d.GlossNear("犬", "happy"));
+}
+
+TEST(PhraseRules, FragmentsAndNearGlosses) {
+    const struct {
+        const char* phrase;
+        bool fragment;
+    } cases[] = {{"or something", true}, {"for someone", true}, {"take care of someone", false},
+                 {"at all", false}, {"give up", false}};
+    for (const auto& c : cases) EXPECT_EQ(PhraseIsFragment(c.phrase), c.fragment) << c.phrase;
+    const EdictDictionary d = EdictDictionary::FromText(
+        "世話 [せわ] /(n,vs) looking after/help/aid/assistance/(P)/\n"
+        "暗記 [あんき] /(n,vs) memorization/learning by heart/(P)/\n"
+        "手段 [しゅだん] /(n) means/way/measure/(P)/\n");
+    EXPECT_TRUE(d.GlossNear("世話", "look after"));
+    EXPECT_TRUE(d.GlossNear("暗記", "by heart"));
+    EXPECT_FALSE(d.GlossNear("手段", "in order to"));
+}
+
+TEST(AmericanSpelling, FollowsTheRegularPatterns) {
+    const struct {
+        const char* british;
+        const char* american;
+    } cases[] = {
+        {"colour", "color"},     {"neighbour", "neighbor"}, {"humour", "humor"},       {"labours", "labors"},
+        {"centre", "center"},    {"theatre", "theater"},    {"organise", "organize"},  {"realised", "realized"},
+        {"organisation", "organization"}, {"travelled", "traveled"}, {"cancelling", "canceling"},
+        {"grey", "gray"},        {"practise", "practice"},  {"defence", "defense"},    {"programme", "program"},
+        // Too short to be a British ending, or no pattern at all.
+        {"hour", ""},            {"four", ""},              {"rise", ""},              {"water", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lexicon::americanSpelling(c.british), c.american) << c.british;
+}
+
+TEST(GeneralAmerican, CountsEveryDepartureFromIt) {
+    const struct {
+        const char* ipa;
+        const char* reference;
+        int faults;
+    } cases[] = {
+        {"ˈbɛɾɚ", "bˈɛɾɚ", 0},
+        {"ˈbɛtə", "bˈɛɾɚ", 1},       // r dropped
+        {"nuː", "nˈuː", 0},
+        {"njuː", "nˈuː", 1},         // yod after n
+        {"ˈstjuːpɪd", "stˈuːpɪd", 1},
+        {"kənˈtɪnjuː", "kəntˈɪnjuː", 0},  // unstressed, the glide stays
+        {"ʌnˈjuːʒuəl", "ʌnjˈuːʒuːəl", 0},   // across a syllable break too
+        {"djuːs", "djˈuːs", 1},
+        {"ˈkɑs.tʊm", "kˈɔstuːm", 0},
+        {"kɑsˈtum", "kˈɔstuːm", 1},   // stress on the wrong syllable
+        {"ˈkɒkteɪl", "kˈɑːkteɪl", 1}, // British vowel
+        {"tɛl.əˌfoʊn", "tˈɛlᵻfˌoʊn", 1},  // no main stress on a longer word
+        {"ˈnɛvəɹ", "", 0},
+        {"ˈnɛvə", "", 0},            // without a reference a lost r cannot be told
+        {"ɡəʊ", "", 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GeneralAmericanFaults(DecodeUtf8(c.ipa), DecodeUtf8(c.reference)), c.faults) << c.ipa;
+}
+
+TEST(GeneralAmerican, BestNotationPicksTheAmericanVariant) {
+    const struct {
+        std::vector<std::string> variants;
+        const char* reference;
+        const char* expected;
+    } cases[] = {
+        {{"ˈbɛtə", "ˈbɛtɚ"}, "bˈɛɾɚ", "b[E3!]t[E2]"},
+        {{"njuː"}, "nˈuː", "n[u!][k0]"},  // only a British variant: the reference stands in
+        {{"ˈbʌʔn̩"}, "bˈʌʔn̩", "b[A2!]tn"},  // the glottal t is a t
+        // A stray space after the stress mark no longer loses the stress.
+        {{"ˈ tɛl.əˌfoʊn"}, "tˈɛlᵻfˌoʊn", "t[E3!]l[E]f[o!2][U]n"},
+        {{"kɑsˈt(j)um", "ˈkɑs.tʊm", "ˈkɒs.tjuːm"}, "kˈɔstuːm", "k[A!]st[U]m"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BestNotation(c.variants, c.reference), c.expected) << c.variants.front();
+    EXPECT_EQ(StressBeforeSyllable("ˈ kɑːn.tɛkst"), "ˈkɑːn.tɛkst");
+}
+
+TEST(WordOverrides, ParsesRowsAndRefusesMalformedOnes) {
+    std::string error;
+    const auto rows = ParseWordOverrides(
+        "# comment\n"
+        "never\tmeanings\tadv\t決して/一度もない\tthe data leads with the opposite\r\n"
+        "\n"
+        "smith\tdrop\t\t\ta surname in the films\n"
+        "Monday\tcore\t\t\tday of the week\n",
+        error);
+    ASSERT_TRUE(rows) << error;
+    ASSERT_EQ(rows->size(), 3u);
+    EXPECT_EQ((*rows)[0].headword, "never");
+    EXPECT_EQ((*rows)[0].partOfSpeech, "adv");
+    EXPECT_EQ((*rows)[0].meanings, (std::vector<std::string>{"決して", "一度もない"}));
+    EXPECT_EQ((*rows)[1].action, "drop");
+    EXPECT_EQ((*rows)[2].headword, "Monday");
+
+    const struct {
+        const char* row;
+        const char* complaint;
+    } bad[] = {
+        {"never\tmeanings\tadv\t決して\n", "needs"},                    // no reason column
+        {"never\tmeanings\tadv\t決して\t\n", "reason"},                 // an empty reason
+        {"never\treplace\tadv\t決して\twhy\n", "unknown action"},
+        {"never\tmeanings\tverb\t決して\twhy\n", "part of speech"},
+        {"never\tmeanings\tadv\t\twhy\n", "no meanings"},
+        {"smith\tdrop\t\t鍛冶屋\twhy\n", "no meanings"},
+        {"a\tmeanings\tn\t一/二/三/四/五\twhy\n", "four"},
+    };
+    for (const auto& b : bad) {
+        std::string why;
+        EXPECT_FALSE(ParseWordOverrides(std::string("ok\tdrop\t\t\tfine\n") + b.row, why)) << b.row;
+        EXPECT_NE(why.find("line 2"), std::string::npos) << why;
+        EXPECT_NE(why.find(b.complaint), std::string::npos) << why;
+    }
+}
+
+
+const LearningEntry* find(const std::vector<LearningEntry>& file, const std::string& word) {
+    for (const auto& e : file)
+        if (e.word == word && e.number > 0) return &e;
+    return nullptr;
+}
+
+// The generator on the excerpt of the real dictionaries, with a small
+// override table: verbs and adjectives glossed as such, the board game "go"
+// not beside the verb, a core word pulled into the basic list, a dropped word
+// and replaced meanings.
+TEST(WordListRules, ApplyToTheFixtureDictionaries) {
+    const auto dir = std::filesystem::temp_directory_path() / ("veltara_overrides_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto table = dir / "overrides.tsv";
+    {
+        std::ofstream out(table);
+        out << "doctor\tcore\t\t\teveryday word\n"
+               "house\tdrop\t\t\ta test of dropping\n"
+               "look\tmeanings\tv\t見る/眺める\ta test of replacing\n"
+               "at all\tdrop\t\t\ta test of dropping a phrase\n"
+               "give up\tmeanings\t\t諦める/断念する\ta test of replacing a phrase's meanings\n";
+    }
+    std::string error;
+    WordListPaths paths{kData / "dictd", kData / "frequencies.json", {}, kData / "edict" / "edict", table};
+    const auto generated = GenerateWordLists(paths, fixture::smallSizes(), error);
+    ASSERT_TRUE(generated) << error;
+    const WordLists& l = generated->lists;
+    std::filesystem::remove_all(dir);
+
+    // "go" the board game takes a rank of its own, not the verb's.
+    const LearningEntry* go = find(l.basic, "go");
+    ASSERT_TRUE(go);
+    EXPECT_EQ(go->meanings.front(), "v行く");
+    for (const auto* file : {&l.basic, &l.advanced}) EXPECT_FALSE(find(*file, "go2"));
+    // The core word is in the basic list, the dropped one nowhere.
+    EXPECT_TRUE(find(l.basic, "doctor"));
+    for (const auto* file : {&l.basic, &l.advanced}) EXPECT_FALSE(find(*file, "house"));
+    const LearningEntry* look = find(l.basic, "look");
+    ASSERT_TRUE(look);
+    EXPECT_EQ(look->meanings, (std::vector<std::string>{"v見る", "v眺める"}));
+    // An adjective in the adjective's form; a verbal noun as a verb.
+    const LearningEntry* happy = find(l.basic, "happy") ? find(l.basic, "happy") : find(l.advanced, "happy");
+    ASSERT_TRUE(happy);
+    EXPECT_NE(std::find(happy->meanings.begin(), happy->meanings.end(), "a幸せな"), happy->meanings.end());
+    EXPECT_EQ(std::find(happy->meanings.begin(), happy->meanings.end(), "a幸せ"), happy->meanings.end());
+    const LearningEntry* doctor = find(l.basic, "doctor");
+    ASSERT_TRUE(doctor);
+    // The data's verb 改竄 (a noun) is neither a bare noun among verbs nor
+    // kept: EDICT knows it as "falsification", and 医者 is confirmed.
+    EXPECT_EQ(std::find(doctor->meanings.begin(), doctor->meanings.end(), "v改竄"), doctor->meanings.end());
+    EXPECT_EQ(doctor->meanings.front(), "n博士");
+
+    // Phrases: a row drops one or gives its meanings; EDICT's check keeps
+    // 沢山 for "a lot" ("a lot" is what EDICT glosses as "lot").
+    const LearningEntry* giveUp = find(l.phrases, "give up");
+    ASSERT_TRUE(giveUp);
+    EXPECT_EQ(giveUp->meanings, (std::vector<std::string>{"諦める", "断念する"}));
+    EXPECT_FALSE(find(l.phrases, "at all"));
+    const LearningEntry* aLot = find(l.phrases, "a lot");
+    ASSERT_TRUE(aLot);
+    EXPECT_NE(std::find(aLot->meanings.begin(), aLot->meanings.end(), "沢山"), aLot->meanings.end());
+
+    std::string bad;
+    paths.overrides = kData / "no-such-table.tsv";
+    EXPECT_FALSE(GenerateWordLists(paths, fixture::smallSizes(), bad));
+    EXPECT_NE(bad.find("no-such-table"), std::string::npos) << bad;
+}
+
+const char* kWordFile =
+    "V201\r\n"
+    "1\tquick\tkw[I]k\t\ta速い\ta素早い\r\n"
+    "2\tgo1\tgo[U]\t\tv行く\r\n"
+    "3\tquickly\tkw[i!]kli\t\td速く\t\t\t\tquick\r\n"
+    "4\tcare\tk[E3!]r\t\tn世話\tv気にかける\r\n"
+    "\tcareful\tk[E3!]rf[E]l\t\ta注意深い\t\t\t\tcare\r\n";
+
+TEST(WordListReview, SamplesReproduciblyWithLinksBothWays) {
+    const auto all = SampleLearningFile(kWordFile, false, 100, 7);
+    ASSERT_EQ(all.size(), 4u);  // learning words only, in file order
+    EXPECT_EQ(all[0].word, "quick");
+    EXPECT_EQ(all[0].meanings, (std::vector<std::string>{"速い", "素早い"}));
+    EXPECT_EQ(all[0].partOfSpeech, "a");
+    EXPECT_EQ(all[0].links, (std::vector<std::string>{"← quickly"}));
+    EXPECT_EQ(all[2].links, (std::vector<std::string>{"→ quick"}));
+    EXPECT_EQ(all[3].links, (std::vector<std::string>{"← careful"}));  // a reference-only word links too
+
+    const auto a = SampleLearningFile(kWordFile, false, 2, 42);
+    const auto b = SampleLearningFile(kWordFile, false, 2, 42);
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(FormatReview(a), FormatReview(b));
+    EXPECT_LT(a[0].number, a[1].number);
+    bool differs = false;
+    for (std::uint32_t seed = 1; seed < 20 && !differs; ++seed)
+        differs = FormatReview(SampleLearningFile(kWordFile, false, 2, seed)) != FormatReview(a);
+    EXPECT_TRUE(differs) << "the seed must choose the sample";
+
+    const auto phrases = SampleLearningFile("V201\r\n1\tgive up\tあきらめる\t諦める\r\n", true, 5, 1);
+    ASSERT_EQ(phrases.size(), 1u);
+    EXPECT_EQ(phrases[0].meanings, (std::vector<std::string>{"あきらめる", "諦める"}));
+    EXPECT_EQ(FormatReview(phrases), "1\tgive up\tあきらめる；諦める\n");
+    EXPECT_EQ(FormatReview({all[0]}), "1\tquick  /kw[I]k/\t(a) 速い；素早い  ← quickly\n");
+}
+
+}  // namespace
+}  // namespace veltara::content
