@@ -13,7 +13,7 @@ void parseAndQuery(std::string_view text) {
         fuzz::Check(data.empty() && data.familyCount() == 0 && data.affixCount() == 0, "failed load left data");
         return;
     }
-    for (int slot : data.slots()) {
+    for (int slot : data.filledSlots()) {
         const TMainTable& e = *data.entry(slot);
         data.ListPrefixRelatives(slot);
         data.ListSuffixRelatives(slot);

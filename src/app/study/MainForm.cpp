@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 
 #include "app/study/Artwork.h"
+#include "app/etymology/EtymologyLink.h"
 #include "app/study/ClickableLabel.h"
 #include "app/study/StudyFonts.h"
 #include "app/study/StudyKeys.h"
@@ -96,6 +97,7 @@ TMainForm::TMainForm(AppServices& services, const StorePaths& paths, QWidget* pa
     makeFileWindows();
     selectionForm_->setSpeaker([this](const std::string& text, int flag) { speakTreeEntry(text, flag); });
     infoMenu_ = new InfoMenu(this, services_, paths_, [this] { return session_.get(); }, [this] { return skinName_; });
+    etymology_ = MakeEtymologyLink();
     infoMenu_->connectMenu([this](const QString& name) { return menuAction(name); });
     // The autostart entry stays while another file still asks for a reminder.
     noWordForm_->setOtherRemindersQuery([this] {
@@ -842,11 +844,9 @@ void TMainForm::refreshActiveTab(PanelTab tab) {
             if (!session_->busy() && TreeView_R->topLevelItemCount() == 0) fillRelatedTree();
             break;
         case PanelTab::Etymology: {
-            // The etymology chart window is not part of this program yet; every
-            // file shows the note instead of a thumbnail.
-            Image_etym->hide();
-            sLabel_space->hide();
-            sLabel_etym->show();
+            const std::string code = session_->currentCode();
+            const bool english = code == "TT" || code == "DT" || session_->flags().userFile;
+            etymology_->fillPreview(Image_etym, sLabel_space, sLabel_etym, english, session_->currentWord());
             break;
         }
     }
@@ -990,7 +990,23 @@ void TMainForm::windowNotBuilt(const QString& windowClass) {
 }
 
 
-void TMainForm::openEtymology(int /*word*/) { windowNotBuilt(QStringLiteral("TEtymologyForm")); }
+void TMainForm::openEtymology(int word) { etymology_->open(word); }
+
+EtymologyLink* TMainForm::MakeEtymologyLink() {
+    TEtymologyForm::Context c;
+    c.dataFile = paths_.Program.ReadPath("resource/Etymology_enc.dat");
+    c.dialogs = services_.dialogs;
+    c.programFolder = services_.programFolder;
+    EtymologyLink::Hooks h;
+    h.wordOf = [this](int n) { return session_ && WordTable::InRange(n) ? session_->wordTable()[n].Word : std::string(); };
+    h.currentWord = [this] { return session_ ? session_->currentWord() : 0; };
+    h.dayCount = [this] { return session_ ? DaysSinceStart(session_->settings().StartDate, services_.clock->now().date) : 0; };
+    h.placesChanged = [this] { reportPosition(); };
+    h.versionLoaded = [this](int version) {
+        if (session_) session_->catalogue().EtymologyVersion = version;
+    };
+    return new EtymologyLink(this, std::move(c), std::move(h));
+}
 
 void TMainForm::openQuickResponse(const std::vector<int>& questionHistory) {
     TQR_Form::Context c;
@@ -1043,6 +1059,7 @@ void TMainForm::restorePosition() {
     const FormPositions saved = ReadFormPositions(paths_.Data, services_.dialogs);
     etymologyTop_ = saved.etymologyTop.value_or(0);
     etymologyLeft_ = saved.etymologyLeft.value_or(0);
+    etymology_->restore(saved, frameGeometry());
     if (saved.studyTop && saved.studyLeft) {
         move(*saved.studyLeft, *saved.studyTop);
     } else if (const QScreen* s = QGuiApplication::primaryScreen()) {
@@ -1053,7 +1070,13 @@ void TMainForm::restorePosition() {
 }
 
 void TMainForm::reportPosition() {
-    if (session_) session_->setWindowPositions(y(), x(), etymologyTop_, etymologyLeft_);
+    if (etymology_ && etymology_->form()->isVisible()) {
+        etymologyTop_ = etymology_->form()->y();
+        etymologyLeft_ = etymology_->form()->x();
+    }
+    if (!session_) return;
+    session_->setWindowPositions(y(), x(), etymologyTop_, etymologyLeft_);
+    if (etymology_) session_->setEtymologyValues(etymology_->form()->optionValue(), etymology_->form()->chartType());
 }
 
 void TMainForm::moveEvent(QMoveEvent* event) {

@@ -28,6 +28,7 @@ class StudySession;
 
 namespace veltara::app {
 
+class EtymologyLink;
 class FilesWindows;
 class InfoMenu;
 class StudyKeyRouter;
@@ -229,6 +230,8 @@ private:
     std::unique_ptr<FilesWindows> files_;  // file manager, version check, record files
     std::shared_ptr<UserWordFileEditor> userWordFiles_;  // the file manager's "編集"
     InfoMenu* infoMenu_ = nullptr;
+    EtymologyLink* etymology_ = nullptr;
+    EtymologyLink* MakeEtymologyLink();
     QString skinName_;
     ColourShift shift_;
     bool playSkinSound_ = false;

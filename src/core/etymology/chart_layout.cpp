@@ -171,7 +171,11 @@ private:
                 m.rootLine = at(stem.x + 37, y0 + kChartRowHeight * (firstParentOfCurrent ? R_ - 6 : R_));
                 if (!m.aAtStemStart) R_ += 3;
             } else {
-                m.rootLine = at(x0p + 37, y0 + (S ? 42 : 47));
+                // Close under the word, but never over the suffix line or over
+                // the ancestors just laid out: those come first, the roots after.
+                const bool parentAbove = m.parent[0] != nullptr;
+                const int clear = kChartRowHeight * R_ - 8 - (parentAbove ? 0 : kChartRowHeight);
+                m.rootLine = at(x0p + 37, std::max(y0 + (S ? 42 : 47), clear));
             }
             R_ += 4;
             m.hasRootMember = data_.IsFamilyMember(e.RootLang, e.RootForm);
@@ -596,6 +600,12 @@ ChartLayout LayoutChart(const EtymologyData& data, int entry, const ChartMetrics
     ChartLayout layout;
     ChartBuilder(data, metrics, layout).build(entry);
     return layout;
+}
+
+int DaysSinceStart(std::string_view startDate, const Date& today) {
+    const auto start = ParseDateText(startDate);
+    if (!start) return 1;
+    return static_cast<int>(DateToSerial(today) - DateToSerial(*start)) + 1;
 }
 
 int EntryOfWord(const EtymologyData& data, std::string_view word) { return data.FindEntryByHeadword(word); }

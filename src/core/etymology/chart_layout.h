@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/etymology/etymology_data.h"
+#include "core/util/date_time.h"
 
 namespace veltara {
 
@@ -70,6 +71,11 @@ std::string RootDisplayForm(std::string_view lang, std::string_view form, bool f
 
 // The chart of an entry (slot); an unknown slot gives an empty chart.
 ChartLayout LayoutChart(const EtymologyData& data, int entry, const ChartMetrics& metrics);
+
+// The day count of the chart window's hints: whole days from the learning
+// start date ("yyyy/mm/dd") to today, plus 1; a file not started yet counts 1.
+inline constexpr int kEtymologyHintDays = 5;  // the hints show below this count
+int DaysSinceStart(std::string_view startDate, const Date& today);
 
 // The chart of a word of a learning file: the entry whose Headword is the word.
 int EntryOfWord(const EtymologyData& data, std::string_view word);

@@ -82,7 +82,7 @@ public:
     // Entry of a slot (1..22000), or nullptr for an empty slot or one out of range.
     const TMainTable* entry(int slot) const;
     // Filled slots in ascending order.
-    const std::vector<int>& slots() const { return slotOrder_; }
+    const std::vector<int>& filledSlots() const { return slotOrder_; }
     bool empty() const { return slotOrder_.empty(); }
     int version() const { return version_; }
 

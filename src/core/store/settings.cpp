@@ -309,7 +309,8 @@ void WriteFormPositions(const fs::path& dataFolder, const TUD& s, const Settings
     WriteTextLines(dataFolder / kFormPositionFile,
                    {std::to_string(c.studyWindowTop), std::to_string(c.studyWindowLeft),
                     std::to_string(c.etymologyWindowTop), std::to_string(c.etymologyWindowLeft),
-                    std::to_string(s.EtymologyOption), std::to_string(s.EtymologyChartType)});
+                    std::to_string(c.etymologyOption.value_or(s.EtymologyOption)),
+                    std::to_string(c.etymologyChartType.value_or(s.EtymologyChartType))});
 }
 
 }  // namespace veltara

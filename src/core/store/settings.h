@@ -93,6 +93,9 @@ struct SettingsContext {
     Random* random = nullptr;  // for the per-file random choices of a new file
     int etymologyWindowTop = 0;  // current position of the etymology window
     int etymologyWindowLeft = 0;
+    // The etymology window's own values when it has them; they outlive the
+    // TUD of one file, which starts from the defaults at every file.
+    std::optional<int> etymologyOption, etymologyChartType;
 };
 
 // Phrase files (IsPhraseFile, store/file_traits.h) have their own defaults

@@ -418,6 +418,8 @@ SettingsContext FileRun::settingsContext() const {
     c.studyWindowLeft = windowLeft;
     c.etymologyWindowTop = etymologyTop;
     c.etymologyWindowLeft = etymologyLeft;
+    c.etymologyOption = etymologyOption;
+    c.etymologyChartType = etymologyChartType;
     c.random = &ctx.random;
     return c;
 }

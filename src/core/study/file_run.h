@@ -129,6 +129,7 @@ public:
     std::vector<AnswerKey> answerKeys;
     Date today;
     int windowTop = 0, windowLeft = 0, etymologyTop = 0, etymologyLeft = 0;
+    std::optional<int> etymologyOption, etymologyChartType;
     std::vector<std::string> forecastItems;  // filled once per run
 
     // --- Values of the open file -------------------------------------------------

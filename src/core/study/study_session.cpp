@@ -96,6 +96,10 @@ void StudySession::setWindowPositions(int studyTop, int studyLeft, int etymology
     r.etymologyTop = etymologyTop;
     r.etymologyLeft = etymologyLeft;
 }
+void StudySession::setEtymologyValues(int option, int chartType) {
+    impl_->run.etymologyOption = option;
+    impl_->run.etymologyChartType = chartType;
+}
 GoalSimulationInput StudySession::simulationInput(int goalLevel, const SimulationParameters& parameters) const {
     const FileRun& r = impl_->run;
     GoalSimulationInput in;

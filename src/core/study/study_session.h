@@ -126,6 +126,8 @@ public:
     const QuoteList& quotes() const;
     // Where the study and etymology windows are (written with the settings).
     void setWindowPositions(int studyTop, int studyLeft, int etymologyTop, int etymologyLeft);
+    // The etymology window's further value and chart type, saved with the places.
+    void setEtymologyValues(int option, int chartType);
     // Saves the settings of the open file now (the preferences window's OK).
     void saveSettings();
     // Writes the open file's settings and records and the catalogue now, so

@@ -44,6 +44,8 @@
 #include "core/util/text_file.h"
 #include "app/files/FilesWindows.h"
 #include "app/study/MainForm.h"
+#include "app/etymology/EtymologyForm.h"
+#include "core/etymology/etymology_data.h"
 #include "app/study/Skins.h"
 #include "core/study/study_session.h"
 #include "core/study/question_rules.h"
@@ -1338,6 +1340,117 @@ TEST_F(StudyWindowSpeechTest, AWordIsSpokenInItsSpeechFormMadeOnce) {
     ASSERT_NE(SpeechForm(word, "TJ"), SpeechForm(SpeechForm(word, "TJ"), "TJ")) << "the fixture tells once from twice";
     ASSERT_EQ(recVoice_.spoken.size(), 1u);
     EXPECT_EQ(recVoice_.spoken[0], SpeechForm(word, "TJ"));
+}
+
+// Space after an answer opens the etymology chart of the word just asked; the
+// learning panel's third tab shows its preview; the chart type chosen by
+// clicking the goddess is written with the window places and read at the next start.
+TEST_F(StudyWindowTest, SpaceOpensTheEtymologyChartOfTheWordAndItsChartTypeIsKept) {
+    std::vector<std::string> lines{"\xEF\xBB\xBF" "9"};
+    for (const Word& w : kAnimals) {
+        std::vector<std::string> block(29);
+        block[0] = "1";
+        block[3] = w.meaning;
+        block[7] = w.word;
+        block[14] = "L";
+        block[15] = w.word + "us";
+        block[17] = "獣";
+        lines.insert(lines.end(), block.begin(), block.end());
+    }
+    lines.push_back("root");
+    for (const Word& w : kAnimals) lines.insert(lines.end(), {"1", "L", w.word + "us", "獣"});
+    lines.insert(lines.end(), {"affix", "end"});
+    std::string plain;
+    for (const auto& l : lines) plain += l + "\r\n";
+    std::ofstream(program_ / "resource" / "Etymology_enc.dat", std::ios::binary) << *EncodeText(plain);
+
+    addFile("TT", "動物", kAnimals, 1, 2, 0);
+    open();
+    form_->restorePosition();
+    auto* chart = form_->findChild<TEtymologyForm*>("EtymologyForm");
+    ASSERT_NE(chart, nullptr);
+    EXPECT_FALSE(chart->isVisible());
+    key(Qt::Key_A, "a");
+    tick();
+    const int right = rightOption(kAnimals);
+    ASSERT_GE(right, 1);
+    const std::string asked = text(("sLabel_Op" + std::to_string(right)).c_str()).trimmed().toStdString();
+    key(Qt::Key_0 + right, QString::number(right));
+    tick();
+    key(Qt::Key_Space, " ");
+    ASSERT_TRUE(chart->isVisible());
+    EXPECT_EQ(chart->currentEntry(), chart->data().FindEntryByHeadword(asked));
+    ASSERT_FALSE(chart->layout().labels.empty());
+    EXPECT_EQ(chart->layout().labels[0].caption, asked);
+    EXPECT_EQ(chart->originText(), "Latin");
+    EXPECT_EQ(form_->windowsNotShown(), QStringList{});
+    snapshot(chart, "etymology_from_space");
+
+    // The preview: the chart's top-left corner on white, the Space hint beside it.
+    // Space in the chart gives the study window the focus again; Tab twice
+    // moves the panel to the etymology tab.
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(chart->findChild<QWidget*>("sEdit_search"), &space);
+    chart->hide();
+    form_->activateWindow();
+    QApplication::processEvents();
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    auto* tabs = form_->findChild<QTabWidget*>("sPageControl1");
+    ASSERT_EQ(tabs->currentIndex(), 2);
+    for (int i = 0; i < 100; ++i) tick();
+    auto* preview = form_->findChild<QLabel*>("Image_etym");
+    EXPECT_TRUE(preview->isVisibleTo(form_.get()));
+    EXPECT_TRUE(form_->findChild<QLabel*>("sLabel_space")->isVisibleTo(form_.get()));
+    EXPECT_FALSE(form_->findChild<QLabel*>("sLabel_etym")->isVisibleTo(form_.get()));
+    const QImage shown = preview->pixmap().toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixelColor(2, 2), QColor(Qt::white));
+    int inked = 0;
+    for (int y = 6; y < 40; ++y)
+        for (int x = 8; x < 200; ++x) inked += shown.pixelColor(x, y) != QColor(Qt::white);
+    EXPECT_GT(inked, 20) << "the word's title is in the preview";
+    snapshot(form_.get(), "etymology_preview");
+
+    // Chart type 3 (the default) becomes 4 with one click on the goddess.
+    chart->Image_forAthenaClickClick();
+    EXPECT_EQ(chart->chartType(), 4);
+    key(Qt::Key_Return);  // the next question, then the norm's end saves the places
+    tick();
+    const int right2 = rightOption(kAnimals);
+    ASSERT_GE(right2, 1);
+    key(Qt::Key_0 + right2, QString::number(right2));
+    tick();
+    key(Qt::Key_Return);
+    for (int i = 0; i < 400 && !finished_; ++i) tick();
+    ASSERT_TRUE(finished_);
+    const auto places = ReadTextLines(data_ / "setting" / "FormPosition.dat");
+    ASSERT_EQ(places.size(), 6u);
+    EXPECT_EQ(places[5], "4");
+    form_.reset();
+
+    open();
+    form_->restorePosition();
+    EXPECT_EQ(form_->findChild<TEtymologyForm*>("EtymologyForm")->chartType(), 4);
+}
+
+// Files that are not English word files show the note instead of a preview.
+TEST_F(StudyWindowTest, TheEtymologyTabOfANonEnglishFileShowsTheNote) {
+    addFile("IT", "伊語", kAnimals, 1, 2, 0);
+    open();
+    key(Qt::Key_A, "a");
+    tick();
+    key(Qt::Key_1, "1");  // right or wrong, the panel shows the word
+    tick();
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    auto* tabs = form_->findChild<QTabWidget*>("sPageControl1");
+    ASSERT_EQ(tabs->currentIndex(), 2);
+    for (int i = 0; i < 100; ++i) tick();
+    EXPECT_FALSE(form_->findChild<QLabel*>("Image_etym")->isVisibleTo(form_.get()));
+    EXPECT_TRUE(form_->findChild<QLabel*>("sLabel_etym")->isVisibleTo(form_.get()));
+    EXPECT_EQ(form_->findChild<QLabel*>("sLabel_etym")->text(),
+              QStringLiteral("※英単語の学習ファイルのみ、ここに語源が表示されます"));
 }
 
 }  // namespace

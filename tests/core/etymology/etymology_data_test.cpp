@@ -45,7 +45,7 @@ TEST_F(EtymologyFileTest, EntriesTakeTheSlotOfTheirGroupInFileOrder) {
         EXPECT_EQ(e->Group, c.group) << c.slot;
     }
     for (int empty : {0, 4, 101, 404, 20003, 22000, 22001, -1}) EXPECT_EQ(data_.entry(empty), nullptr) << empty;
-    EXPECT_EQ(data_.slots(), (std::vector<int>{1, 2, 3, 401, 402, 403, 20001, 20002}));
+    EXPECT_EQ(data_.filledSlots(), (std::vector<int>{1, 2, 3, 401, 402, 403, 20001, 20002}));
 }
 
 TEST_F(EtymologyFileTest, EveryLineOfABlockFillsItsField) {

@@ -328,6 +328,23 @@ TEST_F(SettingsFileTest, SaveWritesTheCurrentLayoutAndLoadsBack) {
     EXPECT_EQ(back.StartDate, s.StartDate);
 }
 
+// The etymology window's values outlive a file's settings: when the window
+// reports them, they are what FormPosition.dat keeps, whatever the file's TUD holds.
+TEST_F(SettingsFileTest, TheEtymologyWindowsValuesWinOverTheFilesDefaults) {
+    TUD s;
+    DefaultSettings(s, ctx_, true);
+    ASSERT_EQ(s.EtymologyChartType, 3);
+    SettingsContext c = ctx_;
+    c.etymologyOption = 2;
+    c.etymologyChartType = 4;
+    fs::create_directories(tmp_ / "setting");
+    WriteFormPositions(tmp_.path(), s, c);
+    EXPECT_EQ(ReadTextLines(tmp_ / kFormPositionFile), (std::vector<std::string>{"50", "60", "70", "80", "2", "4"}));
+    const FormPositions back = ReadFormPositions(tmp_.path());
+    EXPECT_EQ(back.etymologyChartType, 4);
+    EXPECT_EQ(back.etymologyOption, 2);
+}
+
 TEST_F(SettingsFileTest, DamagedFileStartsOver) {
     WriteBytes(SettingsFilePath(tmp_.path(), "TJ"), "801\r\n");
     TUD s;
