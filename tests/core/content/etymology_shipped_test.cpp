@@ -76,7 +76,7 @@ TEST(ShippedEtymology, ShowsKnownWords) {
 // affixes in the table, parents as entries, languages in the name table.
 TEST(ShippedEtymology, EveryReferenceResolves) {
     const veltara::EtymologyData& d = shipped();
-    for (int slot : d.slots()) {
+    for (int slot : d.filledSlots()) {
         const veltara::TMainTable& e = *d.entry(slot);
         SCOPED_TRACE(e.Headword);
         if (!e.RootLang.empty()) {
