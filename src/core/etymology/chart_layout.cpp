@@ -437,7 +437,7 @@ private:
         if (!found.position) {
             if (found.databaseError) out_.messages.emplace_back(kDatabaseErrorMessage);
             out_.messages.emplace_back(kRootKeyMissingMessage);
-            put(pen, "（" + gloss + "）", ChartFont::Gloss);
+            if (!gloss.empty()) put(pen, "（" + gloss + "）", ChartFont::Gloss);
             return;
         }
         lastFound_ = *found.position;
@@ -450,7 +450,8 @@ private:
             pen.dx += 8;
             pen.dy += kChartRowHeight;
         }
-        put(pen, "（" + gloss + "）", ChartFont::Gloss);
+        // A root without an English gloss draws no empty brackets.
+        if (!gloss.empty()) put(pen, "（" + gloss + "）", ChartFont::Gloss);
         if (headLine.set && !found.position->isHead()) familyHeadLine(n, *found.position, line, headLine, !second);
     }
 

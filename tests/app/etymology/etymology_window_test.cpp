@@ -314,3 +314,37 @@ TEST_F(EtymologyWindowTest, ChartsOfFiveShapes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped data drives the window: words of the basic list get charts with
+// hot labels, and choosing a relative from a popup list redraws (pictures with
+// VELTARA_TEST_SHOTS=<folder>).
+TEST(EtymologyWindowShipped, ChartsOfShippedWordsDrawAndLeadToRelatives) {
+    TestApplication();
+    ScriptedDialogs dialogs;
+    TEtymologyForm::Context c;
+    c.dataFile = std::filesystem::path(VELTARA_SOURCE_DIR) / "data" / "resource" / "Etymology_enc.dat";
+    c.dialogs = &dialogs;
+    c.wordOf = [](int) { return std::string(); };
+    c.focusStudyWindow = [] {};
+    c.chartTypeChanged = [] {};
+    c.dataLoaded = [](int) {};
+    TEtymologyForm form(std::move(c));
+    form.ensureData();
+    ASSERT_FALSE(form.data().empty());
+    const QByteArray dir = qgetenv("VELTARA_TEST_SHOTS");
+    for (const char* w : {"transport", "construction", "happiness", "biology", "careful", "bank"}) {
+        SCOPED_TRACE(w);
+        const int slot = form.data().FindEntryByHeadword(w);
+        ASSERT_GT(slot, 0);
+        form.invalidate();
+        form.ShowEntry(slot, false);
+        EXPECT_EQ(form.currentEntry(), slot);
+        EXPECT_FALSE(form.layout().labels.empty());
+        if (!dir.isEmpty()) form.grab().save(QString::fromLocal8Bit(dir) + "/shipped_" + QLatin1String(w) + ".png");
+    }
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+}  // namespace

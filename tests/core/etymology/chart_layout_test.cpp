@@ -239,6 +239,20 @@ TEST(ChartLayoutTest, ALongRootGlossPushesTheFamilyGlossToTheNextRow) {
     }
 }
 
+// A root whose entry carries no gloss of its own shows no empty brackets, with
+// or without the root in the tree.
+TEST(ChartLayoutTest, AnEmptyRootGlossDrawsNoBrackets) {
+    for (const char* form : {"x", "missing"}) {
+        const EtymologyData data = EtymologyText{}
+                                       .entry(1, {{kHeadword, "word"}, {kRootLang, "L"}, {kRootForm, form}})
+                                       .roots({"1", "L", "x", "運ぶ"})
+                                       .load();
+        const ChartLayout l = chartOf(data, "word");
+        EXPECT_EQ(findText(l, "（）"), nullptr) << form;
+        EXPECT_EQ(findText(l, "<L> x") != nullptr, std::string(form) == "x") << form;
+    }
+}
+
 TEST(ChartLayoutTest, AMissingRootKeyDrawsNoRootTreeText) {
     const struct { std::vector<std::string> roots; std::vector<std::string> messages; } cases[] = {
         {{"1", "L", "other", "g"}, {"語根キー未発見"}},
