@@ -31,15 +31,7 @@ struct Learner {
     Learner(const fs::path& program, const fs::path& data, uint64_t seed, Date day = Date{2024, 5, 7})
         : random(seed) {
         clock.now_.date = day;
-        StudyEnvironment env;
-        env.programDir = program.string();
-        env.dataDir = data.string();
-        env.clock = &clock;
-        env.random = &random;
-        env.dialogs = &dialogs;
-        env.sound = &sound;
-        env.view = &view;
-        session = std::make_unique<StudySession>(env);
+        session = std::make_unique<StudySession>(TestEnvironment(program, data, clock, random, dialogs, sound, view));
         session->start();
     }
     StudySession& s() { return *session; }
