@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -57,11 +58,11 @@ void fillRealistic(WordTable& table, Random& random) {
             t.NextCount = mark;
         } else if (kind < 8) {  // stage 2: dates, held parsed
             t.Stage = 2;
-            t.Level = 6 + random.below(7);
+            t.Level = 6 + random.below(6);  // stage-2 levels 6..11
             const int dateEntries = 1 + random.below(8);
             for (int k = 1; k <= dateEntries; ++k)
                 t.DateHistory += "2024/" + std::to_string(1 + k) + "/" + std::to_string(10 + k) + "[" +
-                                 std::to_string(5 + k) + "]";
+                                 std::to_string(5 + std::min(k, 6)) + "]";  // levels 6..11
             t.DateHistoryLength = dateEntries;
             t.NextDate = "2024/12/24";
         } else {  // stage 3: texts only
