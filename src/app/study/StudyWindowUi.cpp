@@ -210,7 +210,9 @@ void StudyWindowUi::buildLearningPanel() {
     Image_etym->setObjectName(QStringLiteral("Image_etym"));
     Image_etym->setGeometry(8, 8, 820, 236);
     Image_etym->hide();
-    sLabel_space = makeLabel(sTabSheet_O, "sLabel_space", 836, 226, 12, QStringLiteral("※スペースキーで拡大"));
+    sLabel_space = makeLabel(sTabSheet_O, "sLabel_space", 0, 226, 11, QStringLiteral("※スペースキーで拡大"));
+    // Right-aligned inside the tab sheet, so the whole hint shows beside the preview.
+    sLabel_space->move(sPageControl1->width() - 8 - sLabel_space->width(), 226);
     sLabel_space->hide();
     sLabel_etym = makeLabel(sTabSheet_O, "sLabel_etym", 24, 24, 14,
                             QStringLiteral("※英単語の学習ファイルのみ、ここに語源が表示されます"));
