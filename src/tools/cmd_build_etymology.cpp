@@ -29,7 +29,7 @@ std::optional<std::string> readPlainWordFile(const fs::path& file, std::string& 
 
 int run(const std::vector<std::string>& args) {
     fs::path dictd = "/usr/share/dictd", edictPath = "/usr/share/edict/edict";
-    fs::path affixes = "data/etymology/affixes.tsv", resource = "data/resource", out;
+    fs::path affixes = "sources/etymology_affixes.tsv", resource = "data/resource", out;
     fs::path plainOut;
     std::vector<std::string> explain;
     for (size_t i = 0; i < args.size(); ++i) {

@@ -30,7 +30,7 @@ std::filesystem::path defaultFrequencyList() { return npmModules() / "subtlex-wo
 int run(const std::vector<std::string>& args) {
     veltara::content::WordListPaths paths{"/usr/share/dictd", defaultFrequencyList(),
                                           veltara::content::EspeakAmericanIpa, "/usr/share/edict/edict",
-                                          "data/generator/english_overrides.tsv", "sources/it_50k.txt", npmModules(),
+                                          "sources/english_overrides.tsv", "sources/it_50k.txt", npmModules(),
                                           "sources/italian_overrides.tsv"};
     std::filesystem::path out = "data/resource";
     std::filesystem::path plain;

@@ -4,7 +4,7 @@
 //   - roots, origins, formulas and the words a word is made from: GCIDE
 //     (GPL-3.0-or-later), read with GcideEtymology
 //   - Japanese glosses of roots: EDICT, from the roots' English glosses
-//   - prefixes and suffixes: our own reviewed table (data/etymology/affixes.tsv)
+//   - prefixes and suffixes: our own reviewed table (sources/etymology_affixes.tsv)
 //   - the words and their Japanese meanings: our own learning files (TT, DT)
 // A word gets an entry when its etymology yields a root or a parent; the
 // parents get entries of their own (up to four generations), so that a chart

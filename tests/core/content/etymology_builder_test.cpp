@@ -12,7 +12,7 @@ namespace {
 using namespace veltara::content;
 
 const std::filesystem::path kData = VELTARA_TEST_DATA_DIR "/content/etymology";
-const std::filesystem::path kAffixTable = VELTARA_SOURCE_DIR "/data/etymology/affixes.tsv";
+const std::filesystem::path kAffixTable = VELTARA_SOURCE_DIR "/sources/etymology_affixes.tsv";
 
 // Real GCIDE articles (transport, happiness, happy, hap, prediction, predict,
 // bank, dot, fun, funny, unhappy, careful, carefully), a few EDICT lines and

@@ -303,7 +303,7 @@ TEST(AffixTable, ReadsTheRowsAndRefusesBrokenOnes) {
 }
 
 TEST(AffixTable, ShipsAReviewedTableOfPrefixesAndSuffixes) {
-    auto bytes = veltara::ReadFileBytes(VELTARA_SOURCE_DIR "/data/etymology/affixes.tsv");
+    auto bytes = veltara::ReadFileBytes(VELTARA_SOURCE_DIR "/sources/etymology_affixes.tsv");
     ASSERT_TRUE(bytes);
     std::string error;
     auto table = ParseAffixTable(*bytes, error);
