@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <cstdlib>
 #include "core/content/english_lexicon.h"
 
 #include <algorithm>
@@ -457,16 +459,6 @@ std::vector<std::string> inflectionBases(const std::string& w) {
     return out;
 }
 
-const std::vector<Derivation>& derivations() {
-    static const std::vector<Derivation> list{
-        {"ness"}, {"ly"}, {"ment"}, {"ful"}, {"less"}, {"ation"}, {"ion"}, {"ity"}, {"ility"},
-        {"al"}, {"able"}, {"ible"}, {"ize"}, {"ise"}, {"ist"}, {"ous"}, {"ive"}, {"ance"},
-        {"ence"}, {"y", false, false, true}, {"er", false, true}, {"or", false, true}, {"ship"}, {"hood"},
-        {"un", true}, {"dis", true}, {"in", true}, {"im", true}, {"ir", true}, {"il", true},
-        {"re", true}, {"mis", true}, {"non", true}};
-    return list;
-}
-
 bool namesAgent(const std::set<std::string>& glosses) {
     static const std::u32string marks = U"者人手家師員機器屋";
     for (const auto& g : glosses)
@@ -556,31 +548,110 @@ std::vector<RankedMeaning> EnglishLexicon::wordMeanings(const std::vector<const 
     return fitting;
 }
 
-bool EnglishLexicon::regularDerivation(const std::string& w, const std::string& base, const Derivation& d,
-                                       const std::vector<const LexEntry*>& entries,
-                                       const std::vector<const LexEntry*>& baseEntries) const {
-    const auto rw = ranks_.rank(w), rb = ranks_.rank(base);
-    if (!rw || !rb) return false;
-    // An adverb in -ly of an adjective: "quickly", "constantly" (the
-    // adverb may well be the commoner word).
-    if (d.suffix == "ly") return hasPos(entries, "adv") && hasPos(baseEntries, "adj");
-    // "grateful" is not made from "grate", nor "master" from "mast": a base
-    // far rarer than its derived word is a coincidence of spelling.
-    if (*rb > *rw * 4 + 100) return false;
-    if (d.agent) {
-        // The derived word names the doer: a meaning ends in 者, 家, 手 ...
-        static const std::u32string marks = U"者人手家師員機器屋士官";
-        for (const LexEntry* e : entries)
-            for (const auto& s : e->senses)
-                for (const auto& g : s.glosses) {
-                    const std::u32string u = DecodeUtf8(g);
-                    if (!u.empty() && marks.find(u.back()) != std::u32string::npos) return true;
-                }
-        return false;
+std::string EnglishLexicon::derivationBase(const std::string& w, AffixCandidate* how) const {
+    const auto entries = content(w);
+    if (entries.empty()) return {};
+    const auto own = allGlosses(entries);
+    for (const AffixCandidate& c : AffixCandidates(w)) {
+        const std::string& b = c.base;
+        if (!isPlainLowerWord(b)) continue;
+        const auto baseEntries = content(b);
+        if (baseEntries.empty()) continue;
+        // The data files some verbs' senses under the noun ("lead"):
+        // EDICT's everyday verbs for the word say it is one too.
+        const bool baseVerb = hasPos(baseEntries, "v") || (edict_ && !edict_->CommonWordsFor(b, "v").empty());
+        bool posFits = c.basePos.empty();
+        for (const auto& p : c.basePos) posFits = posFits || (p == "v" ? baseVerb : hasPos(baseEntries, p));
+        if (!posFits) continue;
+        if (c.agent && !namesAgent(own)) continue;
+        if (c.adjective && !hasPos(entries, "adj")) continue;
+        const SenseShare share = MeaningsShareSense(own, allGlosses(baseEntries));
+        const DerivationFinding f = gcide_ ? gcide_->examine(w, c, entries.front()->pos) : DerivationFinding{};
+        // The word is made from the base: GCIDE says so, defines it by the
+        // base, or its syllables break at the join (or, before a suffix
+        // starting with a vowel, one consonant earlier), or shows none.
+        const bool made = f.named || f.defined || f.seeAlso || f.exactFit || f.looseFit || !f.syllabified;
+        // And a learner sees the two as one family: the meanings share a
+        // sense, or the affix is so regular that the sense follows from it.
+        bool regular = false;
+        bool sureJoin = false;
+        if (c.prefix) {
+            // "Not happy", "To fail to agree"; "re-" only as "To write again"
+            // (or "To call back" when the meanings agree: not "resign").
+            regular = c.affix == "re" ? f.defined && f.exactFit && (f.again || (f.back && share != SenseShare::None))
+                                      : f.negated && f.defined;
+        } else if (c.affix == "ly") {
+            // quickly from quick, friendly from friend; an adverb of an
+            // adjective so surely that its syllables suffice ("Ap*par"ent*ly",
+            // but not "Ear"ly" of the noun "ear").
+            regular = hasPos(baseEntries, "adj") || hasPos(baseEntries, "n");
+            sureJoin = hasPos(baseEntries, "adj") && f.exactFit;
+        } else if (c.affix == "ful" || c.affix == "less") {
+            regular = hasPos(entries, "adj");
+            sureJoin = regular && f.exactFit;  // "De*light"ful", "Price"less"
+        } else {
+            static const std::set<std::string, std::less<>> english{"ness", "ment", "ship", "hood", "ing",
+                                                                    "ed",   "er",   "or",   "ist"};
+            regular = english.count(c.affix) > 0;
+            // A verb's -ing and -ed forms ("Writ"ing", "Wed"ding"), and the
+            // suffixes that keep the base whole: "Per"son*al", "Spe"cial*ist".
+            static const std::set<std::string, std::less<>> keepBase{"ing", "ed",  "al",  "ity",
+                                                                     "ist", "ism", "able", "ible"};
+            sureJoin = keepBase.count(c.affix) > 0 && f.exactFit && !c.doubled;
+            if (c.affix == "ing" || c.affix == "ed") sureJoin = f.exactFit;
+            regular = regular || sureJoin;
+            // GCIDE's first definition in use names the base ("The act of
+            // collecting", "Full of mud"): so does the learner's sense.
+            regular = regular || (f.defined && (f.exactFit || f.looseFit || !f.syllabified || !c.plain));
+        }
+        // Without GCIDE's word on it, spelling alone never links: syllables
+        // break at many a chance join ("Com"ment", "Ear"ly").
+        if (regular && !f.named && !f.defined && !sureJoin) regular = false;
+        // An English formation GCIDE names ("[Pref. un- + load.]", "[From
+        // {Happy}.]" with "Hap"pi*ness"), not an old one ("tidy" from "tide").
+        if (f.named && (c.prefix || f.exactFit)) regular = true;
+        // A doer in -or or -er whose syllables break at the join: "Sail"or",
+        // not "Tai"lor" nor "Let"ter".
+        if (c.agent && f.exactFit && !c.doubled) regular = true;
+        // One shared kanji is enough where GCIDE's word or the syllables
+        // confirm the join, or a long base makes chance unlikely: 査 in
+        // "In*ves"ti*ga`tor", not 受 in "Pas"sive" nor 疲 in "Wea"ry".
+        const bool related =
+            share == SenseShare::Word ||
+            (share == SenseShare::Kanji &&
+             (f.exactFit || f.defined || f.named || !f.known || (f.looseFit && b.size() >= 6)));
+        // A doer's name may stress another syllable ("Pho*tog"ra*pher").
+        const bool madeAgent = c.agent && f.known && related;
+        bool confirmed = (made || madeAgent) && (related || regular);
+        // A base far rarer than the derived word is a coincidence of
+        // spelling ("polity" in "political", "trope" in "tropical"), unless
+        // GCIDE makes the word from it, or its definition or its syllables
+        // and the meanings or the affix agree ("computer": one who computes;
+        // "coin*ci*dence" and 一致); adverbs in -ly may be the commoner word.
+        const bool nativeJoin = !c.prefix && !isVowelLetter(c.affix[0]) && c.affix != "y" && f.exactFit;
+        const bool fits = f.exactFit || f.looseFit;
+        const bool verbForm = c.affix == "ing" || c.affix == "ed";
+        if (!f.named && !(f.defined && (regular || related)) &&
+            !(share == SenseShare::Word && (fits || nativeJoin || verbForm)) &&
+            c.affix != "ly") {
+            const auto rw = ranks_.rank(w), rb = ranks_.rank(b);
+            if (rw && (!rb || *rb > *rw * 4 + 100)) confirmed = false;
+        }
+        // "re-" starts many words borrowed whole from French and Latin
+        // (record, report, request), whatever their meanings share.
+        if (c.prefix && c.affix == "re" && f.known && !regular && !f.named) confirmed = false;
+        if (std::getenv("DBG_DERIV"))
+            fprintf(stderr, "DERIV %s %s %s%s known=%d named=%d see=%d def=%d neg=%d again=%d syl=%d exact=%d loose=%d rel=%d plain=%d ok=%d\n", w.c_str(), b.c_str(), c.prefix ? "pre:" : "suf:", c.affix.c_str(), f.known, f.named, f.seeAlso, f.defined, f.negated, f.again || f.back, f.syllabified, f.exactFit, f.looseFit, related, c.plain, confirmed);
+        if (std::getenv("DBG_DERIV") && std::string(std::getenv("DBG_DERIV")) == w) {
+            for (auto& g : own) fprintf(stderr, " A:%s", g.c_str());
+            for (auto& g : allGlosses(baseEntries)) fprintf(stderr, " B:%s", g.c_str());
+            fprintf(stderr, "\n");
+        }
+        if (!confirmed) continue;
+        if (how) *how = c;
+        return b;
     }
-    if (d.suffix == "ful" || d.suffix == "less")
-        return hasPos(entries, "adj") && (hasPos(baseEntries, "n") || hasPos(baseEntries, "v"));
-    return false;
+    return {};
 }
 
 bool EnglishLexicon::mostlyName(const std::string& w, const std::vector<const LexEntry*>& entries) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -11,6 +12,7 @@
 #include "core/content/english_lexicon.h"
 #include "core/content/gloss_cleaning.h"
 #include "core/content/pronunciation_notation.h"
+#include "core/content/word_derivations.h"
 #include "core/util/utf8_text.h"
 
 namespace veltara::content {
@@ -139,6 +141,39 @@ std::string plainWord(const std::string& w) {
     return w;
 }
 
+std::set<std::string> plainMeanings(const LearningEntry& e) {
+    std::set<std::string> out;
+    for (const auto& m : e.meanings)
+        if (m.size() > 1) out.insert(m.substr(1));  // less the part-of-speech letter
+    return out;
+}
+
+// The entry of the file a link names: the base itself, or the one of its
+// homographs ("close1" the adjective, "close2" the verb) whose meanings
+// share a sense with the derived word's, else whose part of speech the
+// affix attaches to ("-ly" to an adjective).
+std::string linkTarget(const std::vector<LearningEntry>& file, const std::string& base, const AffixCandidate& how,
+                       const LearningEntry& derived) {
+    const LearningEntry* best = nullptr;
+    int bestScore = -1;
+    for (const auto& e : file) {
+        if (e.word == base) return base;
+        if (e.word.size() != base.size() + 1 || plainWord(e.word) != base || e.word == base) continue;
+        int score = 0;
+        if (MeaningsShareSense(plainMeanings(e), plainMeanings(derived)) != SenseShare::None) score += 2;
+        if (!e.meanings.empty() && !e.meanings.front().empty()) {
+            const char letter = e.meanings.front().front();
+            for (const auto& pos : how.basePos)
+                if (posLetter(pos) == std::string(1, letter)) score += 1;
+        }
+        if (score > bestScore) {
+            best = &e;
+            bestScore = score;
+        }
+    }
+    return best ? best->word : base;
+}
+
 // Numbers the learning entries, links derived forms to their base, and adds
 // reference-only entries so that the related-word display has content: the
 // derived forms of this file's words and the bases of its derived words that
@@ -153,13 +188,14 @@ void finishWordFile(const EnglishLexicon& en, std::vector<LearningEntry>& file,
     }
     std::set<std::string> bases;
     for (auto& e : file) {
-        const std::string base = en.derivationBase(plainWord(e.word));
+        AffixCandidate how;
+        const std::string base = en.derivationBase(plainWord(e.word), &how);
         if (base.empty()) continue;
-        e.linkKey1 = base;
+        e.linkKey1 = linkTarget(file, base, how, e);
         bases.insert(base);
     }
     std::vector<LearningEntry> refs;
-    auto addRef = [&](const std::string& w, const std::string& link) {
+    auto addRef = [&](const std::string& w, const std::string& link, const AffixCandidate& how) {
         if (refs.size() >= derivedLimit || present.count(w)) return;
         LearningEntry r;
         r.word = w;
@@ -168,21 +204,24 @@ void finishWordFile(const EnglishLexicon& en, std::vector<LearningEntry>& file,
         r.pronunciation = en.notation(entries, w);
         setMeanings(r, en.wordMeanings(entries, w, 4));
         if (r.meanings.empty()) return;
-        r.linkKey1 = link;
+        r.linkKey1 = link.empty() ? link : linkTarget(file, link, how, r);
         present.insert(w);
         refs.push_back(std::move(r));
     };
     for (const std::string& b : bases) {
         if (present.count(b)) continue;
-        addRef(b, en.derivationBase(b));
+        AffixCandidate how;
+        const std::string base = en.derivationBase(b, &how);
+        addRef(b, base, how);
     }
     // Rarer derived forms than this would only puzzle a learner.
     constexpr size_t kDerivedSearch = 12000;
     for (size_t k = 0; k < moreWords.size() && k < kDerivedSearch; ++k) {
         const std::string& w = moreWords[k];
         if (present.count(w)) continue;
-        const std::string base = en.derivationBase(w);
-        if (!base.empty() && present.count(base)) addRef(w, base);
+        AffixCandidate how;
+        const std::string base = en.derivationBase(w, &how);
+        if (!base.empty() && present.count(base)) addRef(w, base, how);
     }
     file.insert(file.end(), refs.begin(), refs.end());
 }
@@ -202,8 +241,10 @@ std::string meaningAt(const LearningEntry& e, size_t i) { return i < e.meanings.
 WordLists BuildWordLists(const WordListSources& sources, const WordListSizes& sizes) {
     WordLists lists;
     if (!sources.englishJapanese) return lists;
+    std::optional<GcideDerivations> gcide;
+    if (sources.gcide) gcide.emplace(*sources.gcide);
     const EnglishLexicon en(*sources.englishJapanese, sources.englishFrequencies, sources.americanIpa,
-                            sources.edict);
+                            sources.edict, gcide ? &*gcide : nullptr);
 
     std::map<std::string, const WordOverride*, std::less<>> overrides;  // by entry word
     std::map<std::string, const WordOverride*, std::less<>> core;       // by lower-case word

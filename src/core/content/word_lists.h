@@ -69,6 +69,8 @@ struct WordListSources {
     const DictdDictionary* italianEnglish = nullptr;
     // Japanese-English check on the meanings (EDICT); optional.
     const EdictDictionary* edict = nullptr;
+    // GCIDE, which confirms the related-word links (word_derivations.h); optional.
+    const DictdDictionary* gcide = nullptr;
     std::vector<WordCount> englishFrequencies;
     // Spoken-Italian word forms by frequency, the lexicon reducing them to
     // lemmas and the reviewed corrections: what orders and fixes IT.
