@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 #include "core/content/english_lexicon.h"
 
 #include <algorithm>
@@ -558,19 +556,27 @@ std::string EnglishLexicon::derivationBase(const std::string& w, AffixCandidate*
         const auto baseEntries = content(b);
         if (baseEntries.empty()) continue;
         // The data files some verbs' senses under the noun ("lead"):
-        // EDICT's everyday verbs for the word say it is one too.
-        const bool baseVerb = hasPos(baseEntries, "v") || (edict_ && !edict_->CommonWordsFor(b, "v").empty());
+        // EDICT's everyday verbs for the word, or GCIDE's verb article,
+        // say it is one too.
+        const bool everydayVerb = hasPos(baseEntries, "v") || (edict_ && !edict_->CommonWordsFor(b, "v").empty());
+        // (GCIDE's verbs include rare ones, "to din", "to wick": they serve
+        // only a doer's name, which its meaning or definition confirms.)
+        const bool baseVerb = everydayVerb || (c.agent && gcide_ && gcide_->hasPos(b, "v"));
         bool posFits = c.basePos.empty();
         for (const auto& p : c.basePos) posFits = posFits || (p == "v" ? baseVerb : hasPos(baseEntries, p));
         if (!posFits) continue;
-        if (c.agent && !namesAgent(own)) continue;
-        if (c.adjective && !hasPos(entries, "adj")) continue;
+        if (c.adjective && !hasPos(entries, "adj")) continue;  // -y: rainy, not army
         const SenseShare share = MeaningsShareSense(own, allGlosses(baseEntries));
         const DerivationFinding f = gcide_ ? gcide_->examine(w, c, entries.front()->pos) : DerivationFinding{};
+        // A doer's meaning names a person or device (作家, 運転手), or GCIDE
+        // defines it as one by the verb ("Director: one who directs"; not
+        // "Armor: defensive arms").
+        if (c.agent && !namesAgent(own) && !(f.defined && f.agentive) && !f.named) continue;
         // The word is made from the base: GCIDE says so, defines it by the
         // base, or its syllables break at the join (or, before a suffix
         // starting with a vowel, one consonant earlier), or shows none.
-        const bool made = f.named || f.defined || f.seeAlso || f.exactFit || f.looseFit || !f.syllabified;
+        const bool made =
+            f.named || f.inflection || f.defined || f.seeAlso || f.exactFit || f.looseFit || !f.syllabified;
         // And a learner sees the two as one family: the meanings share a
         // sense, or the affix is so regular that the sense follows from it.
         bool regular = false;
@@ -593,12 +599,9 @@ std::string EnglishLexicon::derivationBase(const std::string& w, AffixCandidate*
             static const std::set<std::string, std::less<>> english{"ness", "ment", "ship", "hood", "ing",
                                                                     "ed",   "er",   "or",   "ist"};
             regular = english.count(c.affix) > 0;
-            // A verb's -ing and -ed forms ("Writ"ing", "Wed"ding"), and the
-            // suffixes that keep the base whole: "Per"son*al", "Spe"cial*ist".
-            static const std::set<std::string, std::less<>> keepBase{"ing", "ed",  "al",  "ity",
-                                                                     "ist", "ism", "able", "ible"};
-            sureJoin = keepBase.count(c.affix) > 0 && f.exactFit && !c.doubled;
-            if (c.affix == "ing" || c.affix == "ed") sureJoin = f.exactFit;
+            // A verb's -ing and -ed forms: "Writ"ing", "Wed"ding". (Not
+            // "-al", "-ible": "Mor"al" is no "more|al", "Vis"i*ble" no "vise".)
+            sureJoin = (c.affix == "ing" || c.affix == "ed") && f.exactFit && everydayVerb;
             regular = regular || sureJoin;
             // GCIDE's first definition in use names the base ("The act of
             // collecting", "Full of mud"): so does the learner's sense.
@@ -610,16 +613,23 @@ std::string EnglishLexicon::derivationBase(const std::string& w, AffixCandidate*
         // An English formation GCIDE names ("[Pref. un- + load.]", "[From
         // {Happy}.]" with "Hap"pi*ness"), not an old one ("tidy" from "tide").
         if (f.named && (c.prefix || f.exactFit)) regular = true;
+        // One of the verb forms GCIDE lists under the base ("{Planning}"),
+        // unless the word has an article of its own with another sense
+        // ("Eve"ning" is no "even-ing").
+        if (f.inflection && (!f.known || f.exactFit || share != SenseShare::None)) regular = true;
         // A doer in -or or -er whose syllables break at the join: "Sail"or",
         // not "Tai"lor" nor "Let"ter".
-        if (c.agent && f.exactFit && !c.doubled) regular = true;
+        if (c.agent && f.exactFit && !c.doubled && everydayVerb) regular = true;
+        if (c.agent && f.defined && !f.agentive && !f.named && share == SenseShare::None) regular = false;
         // One shared kanji is enough where GCIDE's word or the syllables
-        // confirm the join, or a long base makes chance unlikely: 査 in
+        // confirm the join (before a vowel they break at many a chance
+        // join: "Min"er*al"), or a long base makes chance unlikely: 査 in
         // "In*ves"ti*ga`tor", not 受 in "Pas"sive" nor 疲 in "Wea"ry".
+        const bool vowelJoin = !c.prefix && (isVowelLetter(c.affix[0]) || c.affix == "y");
         const bool related =
             share == SenseShare::Word ||
-            (share == SenseShare::Kanji &&
-             (f.exactFit || f.defined || f.named || !f.known || (f.looseFit && b.size() >= 6)));
+            (share == SenseShare::Kanji && ((f.exactFit && !vowelJoin) || f.defined || f.named || !f.known ||
+                                            (f.looseFit && b.size() >= 6)));
         // A doer's name may stress another syllable ("Pho*tog"ra*pher").
         const bool madeAgent = c.agent && f.known && related;
         bool confirmed = (made || madeAgent) && (related || regular);
@@ -631,8 +641,8 @@ std::string EnglishLexicon::derivationBase(const std::string& w, AffixCandidate*
         const bool nativeJoin = !c.prefix && !isVowelLetter(c.affix[0]) && c.affix != "y" && f.exactFit;
         const bool fits = f.exactFit || f.looseFit;
         const bool verbForm = c.affix == "ing" || c.affix == "ed";
-        if (!f.named && !(f.defined && (regular || related)) &&
-            !(share == SenseShare::Word && (fits || nativeJoin || verbForm)) &&
+        if (!f.named && !(f.inflection && regular) && !(f.defined && (regular || related)) &&
+            !(share == SenseShare::Word && fits) && !(related && (nativeJoin || verbForm)) &&
             c.affix != "ly") {
             const auto rw = ranks_.rank(w), rb = ranks_.rank(b);
             if (rw && (!rb || *rb > *rw * 4 + 100)) confirmed = false;
@@ -640,13 +650,6 @@ std::string EnglishLexicon::derivationBase(const std::string& w, AffixCandidate*
         // "re-" starts many words borrowed whole from French and Latin
         // (record, report, request), whatever their meanings share.
         if (c.prefix && c.affix == "re" && f.known && !regular && !f.named) confirmed = false;
-        if (std::getenv("DBG_DERIV"))
-            fprintf(stderr, "DERIV %s %s %s%s known=%d named=%d see=%d def=%d neg=%d again=%d syl=%d exact=%d loose=%d rel=%d plain=%d ok=%d\n", w.c_str(), b.c_str(), c.prefix ? "pre:" : "suf:", c.affix.c_str(), f.known, f.named, f.seeAlso, f.defined, f.negated, f.again || f.back, f.syllabified, f.exactFit, f.looseFit, related, c.plain, confirmed);
-        if (std::getenv("DBG_DERIV") && std::string(std::getenv("DBG_DERIV")) == w) {
-            for (auto& g : own) fprintf(stderr, " A:%s", g.c_str());
-            for (auto& g : allGlosses(baseEntries)) fprintf(stderr, " B:%s", g.c_str());
-            fprintf(stderr, "\n");
-        }
         if (!confirmed) continue;
         if (how) *how = c;
         return b;

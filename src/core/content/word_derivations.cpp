@@ -35,7 +35,8 @@ struct SuffixRule {
 // "-ation" is tried before "-ion".
 const std::vector<SuffixRule>& suffixRules() {
     static const std::vector<SuffixRule> rules{
-        {"ness", {"adj", "n"}},
+        {"ness", {"adj", "n", "v"}},
+        {"dom", {"n", "adj"}},
         {"ment", {}},
         {"ship", {}},
         {"hood", {}},
@@ -62,6 +63,12 @@ const std::vector<SuffixRule>& suffixRules() {
         {"ent", {"v"}},
         {"ee", {"v"}},
         {"ish", {}},
+        {"ess", {"n"}},
+        {"ian", {"n"}},
+        {"ty", {"adj"}},
+        {"th", {"adj", "v", "n"}},
+        {"en", {"n", "adj"}},
+        {"ry", {"n", "v"}},
         {"er", {"v"}, true},
         {"or", {"v"}, true},
         {"ing", {"v"}},
@@ -112,6 +119,16 @@ std::vector<std::string> learnedBases(const std::string& w, const std::string& s
         }
     }
     if (suffix == "ition") out.push_back(cut(5) + "ize");  // recognition -> recognize
+    if (suffix == "ion" && endsWith(w, "ntion")) out.push_back(cut(4) + "d");  // intention -> intend
+    if (suffix == "ical") out.push_back(cut(2) + "s");                          // political -> politics
+    if (suffix == "ous" && endsWith(w, "ious")) out.push_back(cut(3) + "on");   // religious -> religion
+    if (suffix == "al" && endsWith(w, "cial")) out.push_back(cut(3) + "e");     // financial -> finance
+    if (suffix == "ess") {                                                      // waitress, actress
+        out.push_back(cut(4) + "er");
+        out.push_back(cut(4) + "or");
+    }
+    // truth -> true, width -> wide: the join is inside one syllable.
+    if (suffix == "th") out.push_back(cut(2) + "e");
     return out;
 }
 
@@ -169,7 +186,10 @@ std::vector<AffixCandidate> AffixCandidates(std::string_view word) {
     };
     for (const SuffixRule& r : suffixRules()) {
         const std::string suffix = r.suffix;
-        if (w.size() < suffix.size() + 3 || !endsWith(w, suffix)) continue;
+        // (a learned base may be longer than what is left: "ab|ility" -> "able";
+        // a plain one needs three letters: not "one" in "only", "fee" in "feed")
+        if (w.size() < suffix.size() + 2 || !endsWith(w, suffix)) continue;
+        const bool plainAllowed = w.size() >= suffix.size() + 3;
         const std::string stem = w.substr(0, w.size() - suffix.size());
         auto make = [&](std::string base, size_t join, bool doubled, bool plain) {
             AffixCandidate c;
@@ -184,9 +204,10 @@ std::vector<AffixCandidate> AffixCandidates(std::string_view word) {
             return c;
         };
         // existence -> exist before existent; production -> produce before product.
-        const bool plainFirst = suffix == "ance" || suffix == "ence";
+        const bool plainFirst = (suffix == "ance" || suffix == "ence") && plainAllowed;
         if (plainFirst) add(make(stem, stem.size(), false, true));
         for (const std::string& b : learnedBases(w, suffix)) add(make(b, stem.size(), false, false));
+        if (!plainAllowed) continue;
         add(make(stem, stem.size(), false, true));
         // basically -> basic (after accidentally -> accidental)
         if (suffix == "ly" && endsWith(w, "ally")) add(make(w.substr(0, w.size() - 4), w.size() - 4, false, true));
@@ -301,6 +322,9 @@ const std::vector<GcideDerivations::Article>& GcideDerivations::articles(const s
             // The index also leads to articles that only mention the word
             // ("dirty" to "Colorless").
             if (!spelled) continue;
+            // Webster's articles mark the syllables of every word of two or
+            // more (a word without a mark has one); WordNet's mark none.
+            a.webster = raw.find("[WordNet") == std::string_view::npos;
             const GcideArticle parsed = ParseGcideArticle(raw);
             a.pos = partOfSpeech(parsed.pos);
             const GcideEtymology ety = ParseGcideEtymology(parsed.etymology);
@@ -380,13 +404,18 @@ const std::vector<GcideDerivations::Article>& GcideDerivations::articles(const s
                 for (size_t b = inner.find('{'); b != std::string_view::npos; b = inner.find('{', b + 1)) {
                     const size_t e = inner.find('}', b);
                     if (e == std::string_view::npos) break;
-                    a.runOns.insert(lower(inner.substr(b + 1, e - b - 1)));
+                    a.forms.insert(lower(inner.substr(b + 1, e - b - 1)));
                 }
             }
             out.push_back(std::move(a));
         }
     }
     return parsed_.emplace(word, std::move(out)).first->second;
+}
+
+bool GcideDerivations::hasPos(const std::string& word, const std::string& pos) const {
+    const auto& all = articles(word);
+    return std::any_of(all.begin(), all.end(), [&](const Article& a) { return a.pos == pos; });
 }
 
 DerivationFinding GcideDerivations::examine(const std::string& word, const AffixCandidate& c,
@@ -406,15 +435,22 @@ DerivationFinding GcideDerivations::examine(const std::string& word, const Affix
         const Article* main = *std::max_element(chosen.begin(), chosen.end(), [](const Article* x, const Article* y) {
             return x->length < y->length;
         });
-        // "[1st pref. un- + load.]"
-        f.named = main->named.count(c.base) > 0 ||
-                  (c.prefix && main->etymology.find(c.affix + "- + " + c.base) != std::string::npos);
+        // "[1st pref. un- + load.]" (not "re- + signare")
+        f.named = main->named.count(c.base) > 0;
+        const std::string formula = c.affix + "- + " + c.base;
+        for (size_t at = main->etymology.find(formula); c.prefix && at != std::string::npos;
+             at = main->etymology.find(formula, at + 1)) {
+            const size_t end = at + formula.size();
+            if (end == main->etymology.size() || !std::isalpha(static_cast<unsigned char>(main->etymology[end])))
+                f.named = true;
+        }
         f.seeAlso = main->see.count(c.base) > 0;
         for (const auto& form : RegularForms(c.base)) f.defined = f.defined || main->definitionWords.count(form) > 0;
         for (const char* n : {"not", "fail", "cease", "lack", "without"})
             f.negated = f.negated || main->definitionWords.count(n) > 0;
         f.again = main->definitionWords.count("again") > 0;
         f.back = main->definitionWords.count("back") > 0;
+        f.agentive = main->definitionWords.count("who") > 0 || main->definitionWords.count("which") > 0;
     }
     // A break one letter early moves a single consonant into the suffix's
     // syllable ("Ac`ci*den"tal"); between two like letters ("Stal"lion")
@@ -425,14 +461,17 @@ DerivationFinding GcideDerivations::examine(const std::string& word, const Affix
         c.join >= 2 && c.join <= c.base.size() &&
         (c.base[c.join - 1] != c.base[c.join - 2] || (c.base[c.join - 1] == 's' && c.base.size() >= 6));
     for (const Article* a : chosen) {
-        f.syllabified = f.syllabified || !a->breaks.empty();
+        f.syllabified = f.syllabified || a->webster;
         for (size_t b : a->breaks) {
             if (b == c.join || (c.doubled && b + 1 == c.join)) f.exactFit = true;
             if (b + 1 == c.join && !c.doubled && singleConsonant) f.looseFit = true;
         }
     }
     if (!f.named)
-        for (const Article& a : articles(c.base)) f.named = f.named || a.runOns.count(word) > 0;
+        for (const Article& a : articles(c.base)) {
+            f.named = f.named || a.runOns.count(word) > 0;
+            f.inflection = f.inflection || a.forms.count(word) > 0;
+        }
     return f;
 }
 

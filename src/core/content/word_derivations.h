@@ -48,6 +48,7 @@ struct DerivationFinding {
     // run-on entry ("-- {Sud"den*ly}, adv.") or as one of its verb forms
     // ("p. pr. & vb. n. {Planning}").
     bool named = false;
+    bool inflection = false;  // only as one of the base's verb forms
     bool seeAlso = false;  // the etymology only says "See {Decide}"
     // The first definition uses the base ("One who writes", "Not happy"),
     // with a negation ("not", "fail", "cease", "lack", "without") or
@@ -56,10 +57,12 @@ struct DerivationFinding {
     bool negated = false;
     bool again = false;
     bool back = false;
+    bool agentive = false;  // "One who ...", "That which ..."
     // The headword's syllables ("Hap"pi*ness") break exactly at the join,
     // or (looseFit) one letter before it, as they do before a suffix that
     // starts with a vowel ("Sig"nal"). Articles from WordNet show no
-    // syllables (syllabified false): they neither fit nor contradict.
+    // syllables (syllabified false): they neither fit nor contradict; in
+    // Webster's a word without a mark has one syllable ("Earth").
     bool syllabified = false;
     bool exactFit = false;
     bool looseFit = false;
@@ -72,17 +75,21 @@ public:
     // pos: the learning word's main part of speech ("n", "v", "adj", "adv");
     // articles of that part of speech decide when GCIDE has any.
     DerivationFinding examine(const std::string& word, const AffixCandidate& c, const std::string& pos) const;
+    // GCIDE has an article of word as this part of speech ("Lead, v. t.").
+    bool hasPos(const std::string& word, const std::string& pos) const;
 
 private:
     struct Article {
         std::string pos;                  // "n", "v", "adj", "adv" or ""
         size_t length = 0;                // of the article's text
+        bool webster = false;             // syllables marked (not a WordNet article)
         std::vector<size_t> breaks;       // syllable breaks, in letters
         std::set<std::string> named;      // English words the etymology makes it from
         std::set<std::string> see;        // "See {X}"
         std::string etymology;            // lower case
         std::set<std::string> definitionWords;
         std::set<std::string> runOns;     // words listed inside the article
+        std::set<std::string> forms;      // the verb forms in its head ("{Planning}")
     };
     const std::vector<Article>& articles(const std::string& word) const;
 

@@ -160,18 +160,33 @@ std::string linkTarget(const std::vector<LearningEntry>& file, const std::string
         if (e.word == base) return base;
         if (e.word.size() != base.size() + 1 || plainWord(e.word) != base || e.word == base) continue;
         int score = 0;
-        if (MeaningsShareSense(plainMeanings(e), plainMeanings(derived)) != SenseShare::None) score += 2;
+        const bool shared = MeaningsShareSense(plainMeanings(e), plainMeanings(derived)) != SenseShare::None;
+        if (shared) score += 2;
         if (!e.meanings.empty() && !e.meanings.front().empty()) {
             const char letter = e.meanings.front().front();
             for (const auto& pos : how.basePos)
                 if (posLetter(pos) == std::string(1, letter)) score += 1;
+            // Adverbs and qualities come of adjectives (closely: close the
+            // adjective, not the verb), doers of verbs (ruler: rule the verb,
+            // not the noun): a homograph of the other kind is no base.
+            static const std::set<std::string, std::less<>> ofAdjectives{"ly", "ness", "ity", "ty"};
+            static const std::set<std::string, std::less<>> ofVerbs{"er", "or", "ing", "ed"};
+            char wanted = 0;
+            if (!how.prefix && ofAdjectives.count(how.affix)) wanted = 'a';
+            if (!how.prefix && ofVerbs.count(how.affix)) wanted = 'v';
+            if (wanted && letter != wanted && !shared) continue;
+            if (letter == wanted) score += 2;
         }
         if (score > bestScore) {
             best = &e;
             bestScore = score;
         }
     }
-    return best ? best->word : base;
+    if (best) return best->word;
+    // Only homographs of the other kind here: no link rather than a wrong one.
+    for (const auto& e : file)
+        if (plainWord(e.word) == base && e.word != base) return {};
+    return base;
 }
 
 // Numbers the learning entries, links derived forms to their base, and adds
@@ -179,7 +194,8 @@ std::string linkTarget(const std::vector<LearningEntry>& file, const std::string
 // derived forms of this file's words and the bases of its derived words that
 // the file does not hold itself.
 void finishWordFile(const EnglishLexicon& en, std::vector<LearningEntry>& file,
-                    const std::vector<std::string>& moreWords, size_t derivedLimit) {
+                    const std::vector<std::string>& moreWords, size_t derivedLimit,
+                    const std::set<std::string>& unlinked) {
     std::set<std::string> present;
     int number = 0;
     for (auto& e : file) {
@@ -188,6 +204,7 @@ void finishWordFile(const EnglishLexicon& en, std::vector<LearningEntry>& file,
     }
     std::set<std::string> bases;
     for (auto& e : file) {
+        if (unlinked.count(e.word)) continue;
         AffixCandidate how;
         const std::string base = en.derivationBase(plainWord(e.word), &how);
         if (base.empty()) continue;
@@ -211,19 +228,24 @@ void finishWordFile(const EnglishLexicon& en, std::vector<LearningEntry>& file,
     for (const std::string& b : bases) {
         if (present.count(b)) continue;
         AffixCandidate how;
-        const std::string base = en.derivationBase(b, &how);
+        const std::string base = unlinked.count(b) ? std::string() : en.derivationBase(b, &how);
         addRef(b, base, how);
     }
     // Rarer derived forms than this would only puzzle a learner.
     constexpr size_t kDerivedSearch = 12000;
     for (size_t k = 0; k < moreWords.size() && k < kDerivedSearch; ++k) {
         const std::string& w = moreWords[k];
-        if (present.count(w)) continue;
+        if (present.count(w) || unlinked.count(w)) continue;
         AffixCandidate how;
         const std::string base = en.derivationBase(w, &how);
         if (!base.empty() && present.count(base)) addRef(w, base, how);
     }
     file.insert(file.end(), refs.begin(), refs.end());
+    // A base that could not be added (no meanings to show) links nothing.
+    std::set<std::string> words;
+    for (const auto& e : file) words.insert(e.word);
+    for (auto& e : file)
+        if (!e.linkKey1.empty() && !words.count(e.linkKey1)) e.linkKey1.clear();
 }
 
 void appendFields(std::string& out, std::vector<std::string> fields) {
@@ -321,8 +343,12 @@ WordLists BuildWordLists(const WordListSources& sources, const WordListSizes& si
     std::vector<std::string> rest;
     for (const std::string& w : learnable)
         if (!used.count(w) && !core.count(w)) rest.push_back(w);
-    finishWordFile(en, lists.basic, rest, sizes.derivedPerFile);
-    finishWordFile(en, lists.advanced, rest, sizes.derivedPerFile);
+    // Reviewed words whose base by spelling is none for a learner.
+    std::set<std::string> unlinked;
+    for (const auto& o : sources.overrides)
+        if (o.action == "unlink") unlinked.insert(o.headword);
+    finishWordFile(en, lists.basic, rest, sizes.derivedPerFile, unlinked);
+    finishWordFile(en, lists.advanced, rest, sizes.derivedPerFile, unlinked);
 
     // The quotation list: the learnable words in frequency order, each with
     // its base as link key.
@@ -333,7 +359,7 @@ WordLists BuildWordLists(const WordListSources& sources, const WordListSizes& si
         q.word = w;
         setMeanings(q, en.wordMeanings(w, 4));
         if (q.meanings.empty()) continue;
-        q.linkKey1 = en.derivationBase(w);
+        if (!unlinked.count(w)) q.linkKey1 = en.derivationBase(w);
         quoteWords.insert(w);
         lists.quotes.push_back(std::move(q));
     }
@@ -399,13 +425,15 @@ std::optional<std::vector<WordOverride>> ParseWordOverrides(std::string_view tex
         if (f.size() != 5) return bad("needs headword, action, part of speech, meanings and reason");
         WordOverride o{Trim(f[0]), Trim(f[1]), Trim(f[2]), {}, Trim(f[4])};
         if (o.headword.empty()) return bad("no headword");
-        if (o.action != "drop" && o.action != "meanings" && o.action != "core") return bad("unknown action " + o.action);
+        if (o.action != "drop" && o.action != "meanings" && o.action != "core" && o.action != "unlink")
+            return bad("unknown action " + o.action);
         if (!o.partOfSpeech.empty() && !isContentPos(o.partOfSpeech)) return bad("unknown part of speech " + o.partOfSpeech);
         if (o.reason.empty()) return bad("every row gives its reason");
         for (const auto& m : Split(f[3], "/"))
             if (!Trim(m).empty()) o.meanings.push_back(Trim(m));
         if (o.action == "meanings" && o.meanings.empty()) return bad("no meanings");
-        if (o.action == "drop" && !o.meanings.empty()) return bad("a dropped word has no meanings");
+        if ((o.action == "drop" || o.action == "unlink") && !o.meanings.empty())
+            return bad("a " + o.action + " row has no meanings");
         if (o.meanings.size() > 4) return bad("at most four meanings");
         out.push_back(std::move(o));
     }

@@ -39,6 +39,9 @@ struct LearningEntry {
 //   meanings  these meanings, in this order, instead of the generated ones
 //   core      an everyday word the basic list must hold (with meanings, or
 //             the generated ones when none are given)
+//   unlink    no related-word link from this word: its base by spelling and
+//             by the dictionaries is no relative a learner would see
+//             ("organize" and "organ")
 struct WordOverride {
     std::string headword;
     std::string action;
