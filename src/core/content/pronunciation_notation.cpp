@@ -196,6 +196,15 @@ private:
         if ((c == U'd' && at(next) == U'ʒ') || c == U'ʤ') {
             out_ += "[dz]";
             i_ = c == U'ʤ' ? i_ + 1 : next + 1;
+            // No glide follows an affricate in English: the synthesiser's
+            // "dʒjˈʊɹɚ" (juror) is "dʒˈʊɹɚ".
+            if (at(i_) == U'j') ++i_;
+            return true;
+        }
+        // The synthesiser doubles the r after some vowels ("sᵻkjˈʊɹɹᵻɾi");
+        // English has no long r, so the pair is one sound.
+        if ((c == U'ɹ' || c == U'r') && (at(next) == U'ɹ' || at(next) == U'r')) {
+            ++i_;
             return true;
         }
         // Diphthongs whose second part is written as its own vowel letter.
