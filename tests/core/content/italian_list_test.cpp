@@ -378,8 +378,10 @@ TEST(ItalianList, FollowsTheItalianFrequenciesByLemma) {
     for (const auto& e : generated->lists.italian) words.push_back(e.word);
     // essere (è, sono) before andare (vado, va) before casa (casa, case); the
     // pronoun form vederti counts for vedere; "una", "cazzo", "okay" are
-    // left out, gatto by the reviewed table.
-    EXPECT_EQ(words, (std::vector<std::string>{"essere", "andare", "casa", "vedere", "acqua", "cane", "servire"}));
+    // left out, gatto by the reviewed table; ecco, which only the reviewed
+    // table knows, counts for itself.
+    EXPECT_EQ(words,
+              (std::vector<std::string>{"essere", "andare", "casa", "vedere", "acqua", "ecco", "cane", "servire"}));
     EXPECT_EQ(generated->lists.italian.front().meanings, (std::vector<std::string>{"vである", "vいる", "vある"}));
 
     // A missing Italian source is an error naming the file.
