@@ -275,15 +275,18 @@ TEST(WordOverrides, ParsesRowsAndRefusesMalformedOnes) {
         "\n"
         "smith\tdrop\t\t\ta surname in the films\n"
         "Monday\tcore\t\t\tday of the week\n"
-        "Monday\tmeanings\tn\t月曜日\ta core word may be glossed as well\n",
+        "Monday\tmeanings\tn\t月曜日\ta core word may be glossed as well\n"
+        "well\tmeanings\tadv\tよく/x:ええと/n:井戸\tmeanings of other parts of speech\n",
         error);
     ASSERT_TRUE(rows) << error;
-    ASSERT_EQ(rows->size(), 4u);
+    ASSERT_EQ(rows->size(), 5u);
     EXPECT_EQ((*rows)[0].headword, "never");
     EXPECT_EQ((*rows)[0].partOfSpeech, "adv");
     EXPECT_EQ((*rows)[0].meanings, (std::vector<std::string>{"決して", "一度もない"}));
     EXPECT_EQ((*rows)[1].action, "drop");
     EXPECT_EQ((*rows)[2].headword, "Monday");
+    EXPECT_EQ((*rows)[4].meanings, (std::vector<std::string>{"よく", "ええと", "井戸"}));
+    EXPECT_EQ((*rows)[4].meaningPartsOfSpeech, (std::vector<std::string>{"", "x", "n"}));
 
     const struct {
         const char* row;
@@ -297,6 +300,7 @@ TEST(WordOverrides, ParsesRowsAndRefusesMalformedOnes) {
         {"smith\tdrop\t\t鍛冶屋\twhy\n", "no meanings"},
         {"a\tmeanings\tn\t一/二/三/四/五\twhy\n", "four"},
         {"ok\tmeanings\tn\t良い\tanother review\n", "reviewed on line 1"},  // two reviews of one word
+        {"well\tmeanings\tadv\tよく/noun:井戸\twhy\n", "part of speech noun"},
     };
     for (const auto& b : bad) {
         std::string why;
