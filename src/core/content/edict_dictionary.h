@@ -82,12 +82,24 @@ public:
     // What EDICT says japanese is (written form or reading, exactly).
     EdictWordClasses WordClasses(std::string_view japanese) const;
 
+    // The spelling EDICT knows of a form it does not know, when one kanji
+    // of it stands for another of the same reading ("膳は急げ" for
+    // "善は急げ": 膳 and 善 are both ぜん) and only one such spelling is
+    // an EDICT word; empty otherwise.
+    std::string HomophoneSpelling(std::string_view japanese) const;
+
+    // Whether EDICT glosses japanese as english only as a term of one of
+    // the sciences it labels (math, physics, chem, biol, anat, astron,
+    // geol), on lines not marked common: "開集合", "(math) open set".
+    bool ScienceTermOnly(std::string_view japanese, std::string_view english) const;
+
 private:
     struct Gloss {
         std::string head;
         bool qualified = false;
         bool noteBefore = false;
         bool name = false;  // capitalised: a name such as a zodiac sign
+        std::string field;  // the one-word label before it ("math" in "(math) open set")
     };
     struct Sense {
         std::string pos;  // letters n, v, a(djective), d (adverb), s (noun taking する), e.g. "ns"
@@ -106,6 +118,7 @@ private:
     std::vector<Line> lines_;
     std::unordered_map<std::string, std::vector<size_t>> byForm_;     // written form or reading -> lines
     std::unordered_map<std::string, std::vector<size_t>> byHead_;     // gloss head -> common lines
+    std::unordered_map<std::string, std::vector<std::string>> kanjiByReading_;  // reading -> single kanji
 };
 
 }  // namespace veltara::content
