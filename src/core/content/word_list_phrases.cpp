@@ -31,6 +31,21 @@ bool PhraseIsFragment(const std::string& phrase) {
 }
 
 namespace lexicon {
+
+std::string phraseMeaningForm(const EdictDictionary& edict, const std::string& meaning, std::string_view pos) {
+    std::string text = meaning;
+    // "気を付けて！", "彼女がいますか。": the gloss, not its punctuation.
+    for (std::string_view mark : {"！", "。"})
+        if (text.size() > mark.size() && endsWith(text, mark)) text.resize(text.size() - mark.size());
+    if (edict.Support(text, "", "") == EdictSupport::Unknown)
+        if (std::string spelled = edict.HomophoneSpelling(text); !spelled.empty()) text = spelled;
+    const EdictWordClasses c = edict.WordClasses(text);
+    if (pos == "v" && c.noun && c.suru && !c.verb && !endsWith(text, "する")) return text + "する";
+    if (pos == "adv" && c.adjI && !c.noun && !c.verb && endsWith(text, "い"))
+        return text.substr(0, text.size() - 3) + "く";
+    return text;
+}
+
 namespace {
 
 bool isPhraseHeadword(const std::string& h) {
@@ -57,22 +72,6 @@ std::string glossKey(const std::string& head) {
     for (const auto& w : Split(PhraseMarkup(head), " "))
         if (w != "@" && w.front() != '(') words.push_back(w);
     return Join(words, " ");
-}
-
-// A meaning in the form of the phrase's part of speech, as far as EDICT
-// tells the word's class: a verb phrase takes a verb (参加 -> 参加する for
-// "take part"), an adverb phrase an adverb (詳しい -> 詳しく for "in
-// detail"); a misspelling EDICT knows by another kanji of the same reading
-// is spelled as EDICT does (膳は急げ -> 善は急げ).
-std::string phraseForm(const EdictDictionary& edict, const RankedMeaning& m) {
-    std::string text = m.text;
-    if (edict.Support(text, "", "") == EdictSupport::Unknown)
-        if (std::string spelled = edict.HomophoneSpelling(text); !spelled.empty()) text = spelled;
-    const EdictWordClasses c = edict.WordClasses(text);
-    if (m.pos == "v" && c.noun && c.suru && !c.verb && !endsWith(text, "する")) return text + "する";
-    if (m.pos == "adv" && c.adjI && !c.noun && !c.verb && endsWith(text, "い"))
-        return text.substr(0, text.size() - 3) + "く";
-    return text;
 }
 
 // Meanings a learner can use: no katakana transcription of the English
@@ -109,7 +108,7 @@ std::vector<std::string> usableMeanings(const EnglishLexicon& en, const std::str
             add(m.text);
             continue;
         }
-        const std::string text = phraseForm(*edict, m);
+        const std::string text = phraseMeaningForm(*edict, m.text, m.pos);
         if (edict->Support(text, key, "") == EdictSupport::Contradicted && !near(*edict, text)) {
             checked = true;
             continue;
@@ -120,7 +119,7 @@ std::vector<std::string> usableMeanings(const EnglishLexicon& en, const std::str
     // rather than lose a frequent phrase ("way too": ずっと).
     if (out.empty() && checked) {
         for (const auto& m : ranked)
-            if (!unusable(m.text)) return {phraseForm(*en.edict(), m)};
+            if (!unusable(m.text)) return {phraseMeaningForm(*en.edict(), m.text, m.pos)};
     }
     return out;
 }
