@@ -210,13 +210,19 @@ EdictDictionary EdictDictionary::FromText(std::string_view utf8) {
         l.reading = reading;
         bool usuallyKana = false;
         Sense current;
-        bool marginal = false;
+        bool marginal = false, vulgar = false;
+        size_t glossedSenses = 0, vulgarSenses = 0;
         std::string pendingPos;
         auto flush = [&]() {
+            if (!current.glosses.empty()) {
+                ++glossedSenses;
+                if (vulgar) ++vulgarSenses;
+            }
             if (!current.glosses.empty() && !marginal) l.senses.push_back(current);
             current = Sense{};
             current.pos = pendingPos;
             marginal = false;
+            vulgar = false;
         };
         for (const std::string& rawField : Split(line.substr(slash + 2), "/")) {
             std::string_view field = rawField;
@@ -234,6 +240,8 @@ EdictDictionary EdictDictionary::FromText(std::string_view utf8) {
                 bool number = !group.empty();
                 for (char c : group) number = number && c >= '0' && c <= '9';
                 std::vector<std::string> tags = Split(group, ",");
+                for (const auto& t : tags)
+                    if (t == "vulg" || t == "X") vulgar = true;
                 bool allPos = !tags.empty();
                 for (const auto& t : tags) allPos = allPos && isPosTag(t);
                 if (number) {
@@ -285,6 +293,10 @@ EdictDictionary EdictDictionary::FromText(std::string_view utf8) {
             if (!g.head.empty()) current.glosses.push_back(std::move(g));
         }
         flush();
+        if (glossedSenses > 0 && vulgarSenses == glossedSenses) {
+            d.vulgarOnly_.insert(form);
+            if (!reading.empty()) d.vulgarOnly_.insert(reading);
+        }
         if (l.senses.empty()) continue;
         if (usuallyKana && !reading.empty()) l.form = reading;
         const size_t index = d.lines_.size();
@@ -483,6 +495,11 @@ std::string EdictDictionary::HomophoneSpelling(std::string_view japanese) const 
         }
     }
     return found;
+}
+
+bool EdictDictionary::VulgarOnly(std::string_view japanese) const {
+    // A form with a decent sense on another line is not vulgar only.
+    return vulgarOnly_.count(std::string(japanese)) > 0 && !byForm_.count(std::string(japanese));
 }
 
 bool EdictDictionary::ScienceTermOnly(std::string_view japanese, std::string_view english) const {

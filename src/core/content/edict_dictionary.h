@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace veltara::content {
@@ -88,6 +89,10 @@ public:
     // an EDICT word; empty otherwise.
     std::string HomophoneSpelling(std::string_view japanese) const;
 
+    // Whether EDICT knows japanese only in vulgar or sexual senses (手コキ,
+    // やり逃げ): no meaning for a learner, whatever the English data says.
+    bool VulgarOnly(std::string_view japanese) const;
+
     // Whether EDICT glosses japanese as english only as a term of one of
     // the sciences it labels (math, physics, chem, biol, anat, astron,
     // geol), on lines not marked common: "開集合", "(math) open set".
@@ -119,6 +124,7 @@ private:
     std::unordered_map<std::string, std::vector<size_t>> byForm_;     // written form or reading -> lines
     std::unordered_map<std::string, std::vector<size_t>> byHead_;     // gloss head -> common lines
     std::unordered_map<std::string, std::vector<std::string>> kanjiByReading_;  // reading -> single kanji
+    std::unordered_set<std::string> vulgarOnly_;  // forms whose every sense is vulgar or sexual
 };
 
 }  // namespace veltara::content

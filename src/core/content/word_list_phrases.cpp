@@ -76,7 +76,8 @@ std::string glossKey(const std::string& head) {
 
 // Meanings a learner can use: no katakana transcription of the English
 // ("normally white": ノーマリーホワイト, a display maker's term), no
-// party name (人民党) and no term of a science ("open set": 開集合);
+// party name (人民党), no term of a science ("open set": 開集合) and no
+// word EDICT knows only as vulgar (手コキ);
 // what EDICT knows only as something else goes, unless a gloss of it is
 // built from the phrase ("by heart": 暗記, "learning by heart"). Nothing
 // when no meaning is left.
@@ -98,7 +99,7 @@ std::vector<std::string> usableMeanings(const EnglishLexicon& en, const std::str
     };
     auto unusable = [&](const std::string& text) {
         if (isKatakana(text) || endsWith(text, "党") || endsWith(text, "-")) return true;  // "幾-": a prefix
-        return en.edict() && en.edict()->ScienceTermOnly(text, key);
+        return en.edict() && (en.edict()->ScienceTermOnly(text, key) || en.edict()->VulgarOnly(text));
     };
     bool checked = false;
     for (const auto& m : ranked) {

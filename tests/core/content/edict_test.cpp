@@ -114,7 +114,10 @@ const char* kPhraseLines =
     "開集合 [かいしゅうごう] /(n) (math) open set/\n"
     "一人称 [いちにんしょう] /(n) (ling) first person/\n"
     "実数 [じっすう] /(n,adj-no) real number/(P)/\n"
-    "前線 [ぜんせん] /(n) (1) (weather) front/(n,adj-no) (2) (mil) front line/forward area/action zone/(P)/\n";
+    "前線 [ぜんせん] /(n) (1) (weather) front/(n,adj-no) (2) (mil) front line/forward area/action zone/(P)/\n"
+    "手コキ [てコキ] /(n) (sl) (vulg) hand job/\n"
+    "婆 [ばばあ] /(n) (1) (uk) old woman/(n) (2) (derog) (uk) hag/bitch/\n"
+    "くたばる /(v5r,vi) (1) (derog) to kick the bucket/to drop dead/to die/to croak/\n";
 
 TEST(Edict, SpellsAMisspeltKanjiAsTheWordReadAlike) {
     const EdictDictionary d = EdictDictionary::FromText(kPhraseLines);
@@ -129,6 +132,22 @@ TEST(Edict, SpellsAMisspeltKanjiAsTheWordReadAlike) {
         {"膳を急ぐ", ""},          // no word EDICT knows by a swap
     };
     for (const auto& c : cases) EXPECT_EQ(d.HomophoneSpelling(c.japanese), c.expected) << c.japanese;
+}
+
+TEST(Edict, KnowsTheWordsThatAreOnlyVulgar) {
+    const EdictDictionary d = EdictDictionary::FromText(kPhraseLines);
+    const struct {
+        const char* japanese;
+        bool vulgar;
+    } cases[] = {
+        {"手コキ", true},
+        {"てコキ", true},     // by its reading too
+        {"ばばあ", false},    // rude in one sense, plain "old woman" in another
+        {"くたばる", false},  // derogatory, not vulgar
+        {"善", false},
+        {"未知語", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(d.VulgarOnly(c.japanese), c.vulgar) << c.japanese;
 }
 
 TEST(Edict, TellsATermOfTheSciencesFromAnEverydayWord) {
