@@ -204,6 +204,36 @@ TEST(PhraseRules, FragmentsAndNearGlosses) {
     EXPECT_FALSE(d.GlossNear("手段", "in order to"));
 }
 
+// A phrase's meaning takes the phrase's form: "take part" is 参加する, "in
+// detail" 詳しく; a misspelt kanji is spelled as EDICT does.
+TEST(PhraseRules, MeaningsTakeThePhrasesForm) {
+    const EdictDictionary d = EdictDictionary::FromText(
+        "参加 [さんか] /(n,vs) participation/joining/entry/adherence/(P)/\n"
+        "加わる [くわわる] /(v5r,vi) (1) to be added to/to be appended/(v5r,vi) (2) to join in/(P)/\n"
+        "詳しい [くわしい] /(adj-i) (1) detailed/full/accurate/(P)/\n"
+        "善 [ぜん] /(n) good/goodness/right/virtue/(P)/\n"
+        "膳 [ぜん] /(n) (1) small dining table (usu. for a single person)/\n"
+        "善は急げ [ぜんはいそげ] /(exp) (proverb) move with haste (when you have no doubts)/\n");
+    const struct {
+        const char* meaning;
+        const char* pos;
+        const char* expected;
+    } cases[] = {
+        {"参加", "v", "参加する"},          // a noun taking する, for a verb phrase
+        {"参加する", "v", "参加する"},      // already a verb: no second する
+        {"加わる", "v", "加わる"},
+        {"参加", "n", "参加"},              // a noun phrase keeps the noun
+        {"詳しい", "adv", "詳しく"},        // an adjective, for an adverb phrase
+        {"詳しい", "adj", "詳しい"},
+        {"膳は急げ", "v", "善は急げ"},      // the kanji EDICT spells it with
+        {"気を付けて！", "v", "気を付けて"},  // punctuation is no part of a meaning
+        {"彼女がいますか。", "", "彼女がいますか"},
+        {"未知の語", "v", "未知の語"},      // EDICT does not know it: as it is
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lexicon::phraseMeaningForm(d, c.meaning, c.pos), c.expected) << c.meaning << " " << c.pos;
+}
+
 TEST(AmericanSpelling, FollowsTheRegularPatterns) {
     const struct {
         const char* british;
