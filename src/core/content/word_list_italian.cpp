@@ -134,11 +134,18 @@ enum class FormFit { Keep, Drop, AsNoun, AsAdjective };
 // and a Japanese adjective its adjective sense (nero: 黒い); an adjective
 // only takes の after a Japanese noun.
 FormFit fitForm(const EdictDictionary* edict, const std::vector<const std::unordered_map<std::string, int>*>& commonness,
-                const std::string& pos, bool alsoNoun, bool alsoAdjective, std::string& text) {
+                const std::string& pos, bool alsoNoun, bool alsoAdjective, bool mannerAdverb, std::string& text) {
     if (!edict) return FormFit::Keep;
     const EdictWordClasses c = edict->WordClasses(text);
     if (!c.known) return FormFit::Keep;
     const bool adjective = c.adjI || c.adjNa || c.adjNo;
+    // An adverb in -mente glossed with an adjectival noun takes に
+    // (francamente: 正直 -> 正直に, intenzionalmente: 意図的に).
+    if (pos == "adv") {
+        const bool endsInNi = text.size() > 3 && text.compare(text.size() - 3, 3, "に") == 0;
+        if (mannerAdverb && c.adjNa && !c.adjI && !c.verb && !endsInNi) text += "に";
+        return FormFit::Keep;
+    }
     if (pos == "v") {
         const bool endsInSuru = text.size() > 6 && text.compare(text.size() - 6, 6, "する") == 0;
         if (!c.verb && c.suru && !endsInSuru) text += "する";
@@ -260,8 +267,9 @@ private:
     void offer(Word& w, RankedMeaning m, double score) const {
         const bool alsoNoun = lemmas_ && lemmas_->IsNoun(w.word);
         const bool alsoAdjective = lemmas_ && lemmas_->IsAdjective(w.word);
-        const FormFit fit =
-            fitForm(edict_, {&commonness_, &en_.commonness()}, w.pos, alsoNoun, alsoAdjective, m.text);
+        const bool mannerAdverb = w.word.size() > 6 && w.word.compare(w.word.size() - 5, 5, "mente") == 0;
+        const FormFit fit = fitForm(edict_, {&commonness_, &en_.commonness()}, w.pos, alsoNoun, alsoAdjective,
+                                    mannerAdverb, m.text);
         if (fit == FormFit::Drop) return;
         if (w.pos == "v" && !looksLikeJapaneseVerb(m.text)) return;
         if (!w.pos.empty()) m.pos = w.pos == "adj" || w.pos == "adv" || w.pos == "n" || w.pos == "v" ? w.pos : "x";
