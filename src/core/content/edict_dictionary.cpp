@@ -470,4 +470,21 @@ bool EdictDictionary::IsReadingOf(std::string_view kana, std::string_view writte
     return false;
 }
 
+std::string EdictDictionary::UsualSpelling(std::string_view japanese) const {
+    // Only when every line of that written form before its common one says
+    // so: 数 is read しばしば (usually kana) as "often", but かず as "number".
+    std::string usual;
+    auto it = byForm_.find(std::string(japanese));
+    if (it != byForm_.end())
+        for (size_t index : it->second) {
+            const Line& l = lines_[index];
+            if (l.written != japanese) continue;
+            if (l.form == l.written) return std::string(japanese);
+            // The common reading of 眼鏡 (めがね, not がんきょう).
+            if (usual.empty() || l.common) usual = l.form;
+            if (l.common) break;
+        }
+    return usual.empty() ? std::string(japanese) : usual;
+}
+
 }  // namespace veltara::content

@@ -82,6 +82,10 @@ public:
     // What EDICT says japanese is (written form or reading, exactly).
     EdictWordClasses WordClasses(std::string_view japanese) const;
 
+    // How the word written japanese is usually written: its kana reading when
+    // EDICT marks it usually kana (檸檬 -> レモン, 驢馬 -> ろば), else japanese.
+    std::string UsualSpelling(std::string_view japanese) const;
+
 private:
     struct Gloss {
         std::string head;

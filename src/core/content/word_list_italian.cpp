@@ -9,6 +9,7 @@
 
 #include "core/content/dictionary_article.h"
 #include "core/content/gloss_cleaning.h"
+#include "core/content/italian_gloss_checks.h"
 #include "core/content/pronunciation_notation.h"
 #include "core/util/text_file.h"
 #include "core/util/utf8_text.h"
@@ -340,6 +341,7 @@ private:
 std::vector<LearningEntry> buildItalian(const WordListSources& src, const EnglishLexicon& en,
                                         const std::set<std::string>& quoteWords, size_t count) {
     const ItalianGlosser glosser(src, en);
+    const ItalianGlossChecks checks(src.edict, src.italianLemmas, &en);
     std::map<std::string, const ItalianOverride*> overrides;
     for (const auto& o : src.italianOverrides) overrides[o.word] = &o;
     std::vector<LemmaCount> lemmaCounts;
@@ -355,7 +357,7 @@ std::vector<LearningEntry> buildItalian(const WordListSources& src, const Englis
         if (const auto overridden = overrides.find(word); overridden != overrides.end()) {
             e.meanings = overridden->second->meanings;  // empty: dropped
         } else if (!glosser.leftOut(word)) {
-            setMeanings(e, glosser.meanings(word));
+            setMeanings(e, checks.Fit(word, glosser.translations(word), glosser.meanings(word)));
         }
         if (e.meanings.empty()) continue;
         // The English word of the same origin among the translations.
