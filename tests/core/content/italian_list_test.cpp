@@ -279,6 +279,85 @@ TEST(ItalianList, ChecksTheItalianJapaneseMeanings) {
     EXPECT_EQ(corrected.at("impedire"), std::vector<std::string>{"v妨げる"});
 }
 
+// Meanings take the Italian word's part of speech, and the first
+// translation names the main sense; real WikDict, FreeDict and EDICT lines.
+TEST(ItalianList, FitsMeaningsToThePartOfSpeech) {
+    Dict itaJpn, itaEng, engJpn;
+    itaJpn.add("appuntamento", "appuntamento // // <n>\n1. アポ\nincontro prefissato\n2. 待ち合わせる\nincontro\n");
+    itaJpn.add("serio", "serio /sˈɛrio/ <adj>\n真剣\ngrave, preoccupante\n");
+    itaJpn.add("studiare", "studiare // // <v>\n1. 勉強\nimparare\n");
+    itaJpn.add("amico", "amico /amˈiko/ <adj>\n1. 友人\n");
+    itaJpn.add("nero", "nero // // <n>\n1. 黒い, 黒\ndi colore nero\n");
+    itaEng.add("appuntamento", "appuntamento /apːʊntamˈento/\nappointment, date, rendezvous\n");
+    itaEng.add("serio", "serio /sˈɛrio/\nearnest, serious, staid\n");
+    itaEng.add("studiare", "studiare /stʊdjˈare/\nstudy\n");
+    itaEng.add("amico", "amico /amˈiko/\nfriend\n");
+    itaEng.add("nero", "nero /nˈero/\n1. black\n");
+    itaEng.add("chiave", "chiave /kjˈave/\n1. key, wrench\n2. adjustable wrench, spanner\n");
+    engJpn.add("appointment", "appointment //əˈpɔɪntmənt// <n>\n約束\nan arrangement to meet\n");
+    engJpn.add("date", "date //deɪt// <n>\n1. 日付\nday\n2. 約束\nmeeting\n");
+    engJpn.add("study", "study //ˈstʌdi// <v>\n勉強, 学ぶ\nto learn\n");
+    engJpn.add("friend", "friend //fɹɛnd// <n>\n友人, 友\na person one likes\n");
+    engJpn.add("black", "black //blæk// <adj>\n黒い, 黒\nof the colour\n");
+    engJpn.add("key", "key //kiː// <n>\n鍵\nopens a lock\n");
+    engJpn.add("wrench", "wrench //ɹɛnt͡ʃ// <n>\nスパナ, レンチ\na tool\n");
+    engJpn.add("spanner", "spanner //ˈspænɚ// <n>\nスパナ, レンチ\na tool\n");
+    const EdictDictionary edict = EdictDictionary::FromText(
+        "アポ /(n) (abbr) appointment/\n"
+        "待ち合わせる [まちあわせる] /(v1) to rendezvous/to meet at a prearranged place and time/(P)/\n"
+        "約束 [やくそく] /(n,vs) (1) promise/agreement/appointment/engagement/date/(P)/\n"
+        "日付 [ひづけ] /(n) date/dating/(P)/\n"
+        "真剣 [しんけん] /(adj-na) (1) serious/earnest/(n) (2) real sword/(P)/\n"
+        "勉強 [べんきょう] /(n,vs) (1) study/(n,vs) (2) diligence/(P)/\n"
+        "学ぶ [まなぶ] /(v5b) to study (in depth)/to learn/(P)/\n"
+        "友人 [ゆうじん] /(n) friend/(P)/\n"
+        "友 [とも] /(n) (1) friend/companion/(P)/\n"
+        "黒 [くろ] /(n) (1) black/(n) (2) black go stone/(P)/\n"
+        "黒い [くろい] /(adj-i) (1) black/(adj-i) (2) dark/(P)/\n"
+        "鍵 [かぎ] /(n) (1) key/(n) (2) lock/(P)/\n"
+        "スパナ /(n) spanner/wrench/\n"
+        "レンチ /(n) wrench/spanner/\n");
+    const DictdDictionary ij = itaJpn.load(), ie = itaEng.load(), ej = engJpn.load();
+    ItalianLemmas lemmas;
+    lemmas.Add("studiare", "studiare", ItalianWordClass::Verb);
+    for (const char* w : {"appuntamento", "amico", "nero", "chiave"}) lemmas.Add(w, w, ItalianWordClass::Noun);
+    for (const char* w : {"serio", "nero"}) lemmas.Add(w, w, ItalianWordClass::Adjective);
+    WordListSources src;
+    src.englishJapanese = &ej;
+    src.italianJapanese = &ij;
+    src.italianEnglish = &ie;
+    src.edict = &edict;
+    src.englishFrequencies = {{"date", 90}, {"key", 80},     {"black", 70},   {"friend", 60},  {"study", 50},
+                              {"serious", 40}, {"appointment", 30}, {"wrench", 20}, {"spanner", 10}};
+    src.italianFrequencies = {{"amico", 900}, {"nero", 800},  {"serio", 700},
+                              {"studiare", 600}, {"appuntamento", 500}, {"chiave", 400}};
+    src.italianLemmas = &lemmas;
+    WordListSizes sizes;
+    sizes.basic = 2;
+    sizes.advanced = 1;
+    sizes.phrases = 0;
+    sizes.italian = 10;
+    std::map<std::string, std::vector<std::string>> built;
+    for (const auto& e : BuildWordLists(src, sizes).italian) built[e.word] = e.meanings;
+    const struct {
+        const char* word;
+        std::vector<std::string> meanings;
+    } cases[] = {
+        // 待ち合わせる is a verb, no gloss of a noun; アポ, a clipped loanword,
+        // gives way to 約束, which appointment and date share.
+        {"appuntamento", {"n約束"}},
+        {"serio", {"a真剣な"}},                    // an adjectival noun takes な
+        {"studiare", {"v勉強する", "v学ぶ"}},      // a noun taking する is glossed with it
+        {"amico", {"n友人"}},                       // a noun, whatever the article's heading says
+        {"nero", {"n黒", "a黒い"}},                 // both: each meaning with its own class
+        {"chiave", {"n鍵"}},                        // key, not the wrench the later translations share
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(built.count(c.word)) << c.word;
+        EXPECT_EQ(built.at(c.word), c.meanings) << c.word;
+    }
+}
+
 // The fixture end to end: the list follows the Italian frequencies counted by
 // lemma, not the English list, and leaves out what it must.
 TEST(ItalianList, FollowsTheItalianFrequenciesByLemma) {
