@@ -58,7 +58,7 @@ TEST(ShippedItalianMeanings, HoldNoneOfTheWrongPivotsReviewsFound) {
         {"particella", "n助詞", "n粒子"},     {"impiegato", "n役員", "n会社員"},
         {"hangar", "nハンガー", "n格納庫"},   {"difetto", "n損壊", "n欠点"},
         {"forchetta", "n分かれ目", "nフォーク"}, {"compromesso", "n収容", "n妥協"},
-        {"retribuzione", "n報復", "n報酬"},   {"limone", "n檸檬", "nレモン"},
+        {"tasso", "n穴熊", "n率"},   {"limone", "n檸檬", "nレモン"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(words.count(c.word)) << c.word;
