@@ -30,7 +30,11 @@ std::vector<RankedMeaning> ItalianGlossChecks::Fit(const std::string& word, cons
     const bool noun = !adjectiveOnly && (!lemmas_ || lemmas_->IsNoun(word)) && nounTranslated && !adjectiveTranslated;
     std::vector<RankedMeaning> out;
     for (RankedMeaning m : meanings) {
-        m.text = edict_->UsualSpelling(m.text);
+        // 檸檬 -> レモン: the kana EDICT usually writes the word in, read as
+        // the translation (or, without one, as its common reading) says.
+        if (auto kana = edict_->UsualKana(m.text, translations.empty() ? std::string_view{} : translations.front());
+            !kana.empty())
+            m.text = kana;
         const EdictWordClasses c = edict_->WordClasses(m.text);
         const bool adjectivalNoun = c.known && !c.adjI && !c.verb && (c.adjNa || c.adjNo);
         const bool plainNoun = c.known && c.noun && !c.adjI && !c.adjNa && !c.adjNo && !c.verb;

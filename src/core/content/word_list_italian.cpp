@@ -420,8 +420,12 @@ std::vector<LearningEntry> buildItalian(const WordListSources& src, const Englis
     for (const auto& o : src.italianOverrides) overrides[o.word] = &o;
     std::vector<LemmaCount> lemmaCounts;
     if (src.italianLemmas)
-        lemmaCounts = CountItalianLemmas(src.italianFrequencies, *src.italianLemmas,
-                                         [&](const std::string& w) { return glosser.isHeadword(w); });
+        // A word the reviewed table glosses counts for itself too (ecco,
+        // invece, qualcuno: neither the lexicon nor the dictionaries have them).
+        lemmaCounts = CountItalianLemmas(src.italianFrequencies, *src.italianLemmas, [&](const std::string& w) {
+            const auto o = overrides.find(w);
+            return glosser.isHeadword(w) || (o != overrides.end() && !o->second->meanings.empty());
+        });
     std::vector<LearningEntry> out;
     for (const LemmaCount& lc : lemmaCounts) {
         if (out.size() >= count) break;

@@ -208,6 +208,30 @@ struct Dict {
     }
 };
 
+// The sources of a small world of real dictionary lines, and the Italian
+// list built from them: word -> meanings.
+WordListSources worldOf(const DictdDictionary& ij, const DictdDictionary& ie, const DictdDictionary& ej,
+                        const EdictDictionary& edict, const ItalianLemmas& lemmas) {
+    WordListSources src;
+    src.englishJapanese = &ej;
+    src.italianJapanese = &ij;
+    src.italianEnglish = &ie;
+    src.edict = &edict;
+    src.italianLemmas = &lemmas;
+    return src;
+}
+
+std::map<std::string, std::vector<std::string>> italianMeanings(const WordListSources& src) {
+    WordListSizes sizes;
+    sizes.basic = 2;
+    sizes.advanced = 1;
+    sizes.phrases = 0;
+    sizes.italian = 10;
+    std::map<std::string, std::vector<std::string>> m;
+    for (const auto& e : BuildWordLists(src, sizes).italian) m[e.word] = e.meanings;
+    return m;
+}
+
 TEST(ItalianList, ChecksTheItalianJapaneseMeanings) {
     Dict itaJpn, itaEng, engJpn;
     itaJpn.add("impedire", "impedire //impeˈdire// <v>\n禁じる\n");
@@ -239,25 +263,10 @@ TEST(ItalianList, ChecksTheItalianJapaneseMeanings) {
     ItalianLemmas lemmas;
     for (const char* w : {"impedire", "sborrare"}) lemmas.Add(w, w, ItalianWordClass::Verb);
     for (const char* w : {"assegno", "piano"}) lemmas.Add(w, w, ItalianWordClass::Noun);
-    WordListSources src;
-    src.englishJapanese = &ej;
-    src.italianJapanese = &ij;
-    src.italianEnglish = &ie;
-    src.edict = &edict;
+    WordListSources src = worldOf(ij, ie, ej, edict, lemmas);
     src.englishFrequencies = {{"check", 50}, {"plain", 40}, {"prevent", 30}, {"hinder", 20}, {"cheque", 10}};
     src.italianFrequencies = {{"sborrare", 900}, {"piano", 500}, {"assegno", 300}, {"impedire", 200}};
-    src.italianLemmas = &lemmas;
-    WordListSizes sizes;
-    sizes.basic = 2;
-    sizes.advanced = 1;
-    sizes.phrases = 0;
-    sizes.italian = 10;
-    auto meaningsOf = [](const WordLists& l) {
-        std::map<std::string, std::vector<std::string>> m;
-        for (const auto& e : l.italian) m[e.word] = e.meanings;
-        return m;
-    };
-    const auto built = meaningsOf(BuildWordLists(src, sizes));
+    const auto built = italianMeanings(src);
     // 禁じる is "to prohibit": no translation says so; 妨げる is what
     // prevent and hinder share. チェック is a cheque only in EDICT's third
     // sense, and 小切手 is what check and cheque share: the Japanese word
@@ -273,7 +282,7 @@ TEST(ItalianList, ChecksTheItalianJapaneseMeanings) {
     // The reviewed correction decides piano, and "drop" removes a word.
     src.italianOverrides = {{"piano", {"nピアノ", "n階", "n計画", "d静かに"}, "reviewed"},
                             {"assegno", {}, "reviewed"}};
-    const auto corrected = meaningsOf(BuildWordLists(src, sizes));
+    const auto corrected = italianMeanings(src);
     EXPECT_EQ(corrected.at("piano"), (std::vector<std::string>{"nピアノ", "n階", "n計画", "d静かに"}));
     EXPECT_EQ(corrected.count("assegno"), 0u);
     EXPECT_EQ(corrected.at("impedire"), std::vector<std::string>{"v妨げる"});
@@ -322,23 +331,12 @@ TEST(ItalianList, FitsMeaningsToThePartOfSpeech) {
     lemmas.Add("studiare", "studiare", ItalianWordClass::Verb);
     for (const char* w : {"appuntamento", "amico", "nero", "chiave"}) lemmas.Add(w, w, ItalianWordClass::Noun);
     for (const char* w : {"serio", "nero"}) lemmas.Add(w, w, ItalianWordClass::Adjective);
-    WordListSources src;
-    src.englishJapanese = &ej;
-    src.italianJapanese = &ij;
-    src.italianEnglish = &ie;
-    src.edict = &edict;
+    WordListSources src = worldOf(ij, ie, ej, edict, lemmas);
     src.englishFrequencies = {{"date", 90}, {"key", 80},     {"black", 70},   {"friend", 60},  {"study", 50},
                               {"serious", 40}, {"appointment", 30}, {"wrench", 20}, {"spanner", 10}};
     src.italianFrequencies = {{"amico", 900}, {"nero", 800},  {"serio", 700},
                               {"studiare", 600}, {"appuntamento", 500}, {"chiave", 400}};
-    src.italianLemmas = &lemmas;
-    WordListSizes sizes;
-    sizes.basic = 2;
-    sizes.advanced = 1;
-    sizes.phrases = 0;
-    sizes.italian = 10;
-    std::map<std::string, std::vector<std::string>> built;
-    for (const auto& e : BuildWordLists(src, sizes).italian) built[e.word] = e.meanings;
+    const auto built = italianMeanings(src);
     const struct {
         const char* word;
         std::vector<std::string> meanings;
@@ -378,8 +376,10 @@ TEST(ItalianList, FollowsTheItalianFrequenciesByLemma) {
     for (const auto& e : generated->lists.italian) words.push_back(e.word);
     // essere (è, sono) before andare (vado, va) before casa (casa, case); the
     // pronoun form vederti counts for vedere; "una", "cazzo", "okay" are
-    // left out, gatto by the reviewed table.
-    EXPECT_EQ(words, (std::vector<std::string>{"essere", "andare", "casa", "vedere", "acqua", "cane", "servire"}));
+    // left out, gatto by the reviewed table; ecco, which only the reviewed
+    // table knows, counts for itself.
+    EXPECT_EQ(words,
+              (std::vector<std::string>{"essere", "andare", "casa", "vedere", "acqua", "ecco", "cane", "servire"}));
     EXPECT_EQ(generated->lists.italian.front().meanings, (std::vector<std::string>{"vである", "vいる", "vある"}));
 
     // A missing Italian source is an error naming the file.
