@@ -10,6 +10,7 @@
 #include "core/content/dictionary_article.h"
 #include "core/content/edict_dictionary.h"
 #include "core/content/gloss_cleaning.h"
+#include "core/content/italian_gloss_checks.h"
 #include "core/content/pronunciation_notation.h"
 #include "core/util/text_file.h"
 #include "core/util/utf8_text.h"
@@ -60,6 +61,7 @@ bool IsEnglishInterjection(std::string_view w) {
 
 std::optional<std::vector<ItalianOverride>> ParseItalianOverrides(std::string_view text, std::string& error) {
     std::vector<ItalianOverride> out;
+    std::map<std::string, size_t, std::less<>> reviewedOn;
     size_t lineNo = 0;
     for (const std::string& line : SplitLines(text)) {
         ++lineNo;
@@ -85,6 +87,12 @@ std::optional<std::vector<ItalianOverride>> ParseItalianOverrides(std::string_vi
                 error = "override line " + std::to_string(lineNo) + " has more than four meanings";
                 return std::nullopt;
             }
+        }
+        // Rows merged from several reviews must not contradict each other.
+        if (auto [at, fresh] = reviewedOn.emplace(o.word, lineNo); !fresh) {
+            error = "override line " + std::to_string(lineNo) + ": " + o.word + " is reviewed on line " +
+                    std::to_string(at->second) + " already";
+            return std::nullopt;
         }
         out.push_back(std::move(o));
     }
@@ -422,6 +430,7 @@ private:
 std::vector<LearningEntry> buildItalian(const WordListSources& src, const EnglishLexicon& en,
                                         const std::set<std::string>& quoteWords, size_t count) {
     const ItalianGlosser glosser(src, en);
+    const ItalianGlossChecks checks(src.edict, src.italianLemmas, &en);
     std::map<std::string, const ItalianOverride*> overrides;
     for (const auto& o : src.italianOverrides) overrides[o.word] = &o;
     std::vector<LemmaCount> lemmaCounts;
@@ -441,7 +450,7 @@ std::vector<LearningEntry> buildItalian(const WordListSources& src, const Englis
         if (const auto overridden = overrides.find(word); overridden != overrides.end()) {
             e.meanings = overridden->second->meanings;  // empty: dropped
         } else if (!glosser.leftOut(word)) {
-            setMeanings(e, glosser.meanings(word));
+            setMeanings(e, checks.Fit(word, glosser.translations(word), glosser.meanings(word)));
         }
         if (e.meanings.empty()) continue;
         // The English word of the same origin among the translations.

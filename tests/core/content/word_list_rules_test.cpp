@@ -442,6 +442,13 @@ TEST(WordListReview, SamplesReproduciblyWithLinksBothWays) {
     EXPECT_EQ(phrases[0].meanings, (std::vector<std::string>{"あきらめる", "諦める"}));
     EXPECT_EQ(FormatReview(phrases), "1\tgive up\tあきらめる；諦める\n");
     EXPECT_EQ(FormatReview({all[0]}), "1\tquick  /kw[I]k/\t(a) 速い；素早い  ← quickly\n");
+
+    // The Italian file has no pronunciation: every meaning shows.
+    const auto italian = SampleLearningFile("V201\r\n1\tessere\tvである\tvいる\tvある\r\n", false, 5, 1, false);
+    ASSERT_EQ(italian.size(), 1u);
+    EXPECT_EQ(italian[0].meanings, (std::vector<std::string>{"である", "いる", "ある"}));
+    EXPECT_EQ(italian[0].partOfSpeech, "v");
+    EXPECT_TRUE(italian[0].pronunciation.empty());
 }
 
 }  // namespace
