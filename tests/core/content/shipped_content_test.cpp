@@ -183,6 +183,9 @@ TEST(ShippedContent, PronunciationsAreGeneralAmerican) {
                 for (const char* yod : {"tju", "dju", "nju", "sju"})
                     EXPECT_EQ(p.find(yod), std::string::npos) << name << " " << word << ": " << p;
             }
+            // No doubled r (the synthesiser's "ʊɹɹ"), no glide after an affricate.
+            EXPECT_EQ(p.find("rr"), std::string::npos) << name << " " << word << ": " << p;
+            EXPECT_EQ(p.find("[dz]j"), std::string::npos) << name << " " << word << ": " << p;
             // A word spelled with a final r sound keeps it.
             for (const char* ending : {"er", "or", "ar", "ure", "ore", "ire", "eer", "ear", "air"}) {
                 if (!endsWith(word, ending)) continue;
@@ -203,8 +206,11 @@ TEST(ShippedContent, WordListsHoldTheEverydayCoreInAmericanSpelling) {
                                         "harbour", "rumour", "flavour", "armour", "centre", "theatre", "metre",
                                         "practise", "realise", "organise", "recognise", "apologise", "defence",
                                         "offence", "grey", "programme", "travelled", "jewellery", "organisation"};
-    const std::set<std::string> vulgar{"boob", "boobs", "willy", "mara", "fuck", "shit", "cunt", "pussy", "whore"};
-    const std::set<std::string> vulgarMeanings{"おっぱい", "ぱいぱい", "ぱいおつ", "ちんちん", "魔羅", "睾丸"};
+    const std::set<std::string> vulgar{"boob", "boobs", "willy", "mara", "fuck", "shit", "cunt", "pussy", "whore",
+                                       "porn", "horny", "sexy", "stripper", "condom", "orgasm", "erotic", "lust",
+                                       "pervert", "prostitute", "rapist"};
+    const std::set<std::string> vulgarMeanings{"おっぱい", "ぱいぱい", "ぱいおつ", "ちんちん", "魔羅", "睾丸",
+                                               "まぐわい", "男根", "手込め", "アクメ", "エーブイ", "未通女"};
     std::set<std::string> basic;
     for (const char* name : {"TT_enc.dat", "DT_enc.dat", "ENG_Quote_enc.dat"}) {
         const auto rows = decodedLines(name);

@@ -233,6 +233,10 @@ TEST(GeneralAmerican, CountsEveryDepartureFromIt) {
         {"kənˈtɪnjuː", "kəntˈɪnjuː", 0},  // unstressed, the glide stays
         {"ʌnˈjuːʒuəl", "ʌnjˈuːʒuːəl", 0},   // across a syllable break too
         {"djuːs", "djˈuːs", 1},
+        {"tʃuːn", "tˈuːn", 1},         // the glide merged into the t
+        {"ˈdʒuːk", "dˈuːk", 1},
+        {"dʒʌdʒ", "dʒˈʌdʒ", 0},        // affricates the reference has too
+        {"ˌɪndɪvɪdʒuˈæləti", "ˌɪndɪvˌɪdjuːˈælɪti", 0},  // unstressed, the affricate stays
         {"ˈkɑs.tʊm", "kˈɔstuːm", 0},
         {"kɑsˈtum", "kˈɔstuːm", 1},   // stress on the wrong syllable
         {"ˈkɒkteɪl", "kˈɑːkteɪl", 1}, // British vowel
@@ -316,7 +320,9 @@ TEST(WordListRules, ApplyToTheFixtureDictionaries) {
     const auto table = dir / "overrides.tsv";
     {
         std::ofstream out(table);
-        out << "doctor\tcore\t\t\teveryday word\n"
+        // A core word's meanings in a row of their own, whichever comes first.
+        out << "doctor\tmeanings\tn\t医者/医師\ta test of a core word's meanings\n"
+               "doctor\tcore\t\t\teveryday word\n"
                "house\tdrop\t\t\ta test of dropping\n"
                "look\tmeanings\tv\t見る/眺める\ta test of replacing\n"
                "at all\tdrop\t\t\ta test of dropping a phrase\n"
@@ -350,7 +356,7 @@ TEST(WordListRules, ApplyToTheFixtureDictionaries) {
     // The data's verb 改竄 (a noun) is neither a bare noun among verbs nor
     // kept: EDICT knows it as "falsification", and 医者 is confirmed.
     EXPECT_EQ(std::find(doctor->meanings.begin(), doctor->meanings.end(), "v改竄"), doctor->meanings.end());
-    EXPECT_EQ(doctor->meanings.front(), "n博士");
+    EXPECT_EQ(doctor->meanings, (std::vector<std::string>{"n医者", "n医師"}));
 
     // Phrases: a row drops one or gives its meanings; EDICT's check keeps
     // 沢山 for "a lot" ("a lot" is what EDICT glosses as "lot").
