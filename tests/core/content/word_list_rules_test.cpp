@@ -176,6 +176,8 @@ TEST(TidyMeanings, KeepsOneEverydayFormOfEachMeaning) {
         // word EDICT gives for this one stays, and so does a first meaning.
         {"sweep", {m("掃除", EdictSupport::Contradicted), m("掃引", EdictSupport::Contradicted, 1)}, {"掃除"}},
         {"sweep", {m("掃引", EdictSupport::Contradicted, 1)}, {"掃引"}},
+        // A katakana word EDICT does not know, after the first meaning.
+        {"turkey", {m("七面鳥", EdictSupport::Unknown), m("カラクン", EdictSupport::Unknown, 1)}, {"七面鳥"}},
         {"jealous", {m("妬ましい", EdictSupport::Unknown), m("嫉妬深い", EdictSupport::Listed, 1)},
          {"妬ましい", "嫉妬深い"}},
     };
