@@ -275,10 +275,11 @@ TEST(WordOverrides, ParsesRowsAndRefusesMalformedOnes) {
         "never\tmeanings\tadv\t決して/一度もない\tthe data leads with the opposite\r\n"
         "\n"
         "smith\tdrop\t\t\ta surname in the films\n"
-        "Monday\tcore\t\t\tday of the week\n",
+        "Monday\tcore\t\t\tday of the week\n"
+        "Monday\tmeanings\tn\t月曜日\ta core word may be glossed as well\n",
         error);
     ASSERT_TRUE(rows) << error;
-    ASSERT_EQ(rows->size(), 3u);
+    ASSERT_EQ(rows->size(), 4u);
     EXPECT_EQ((*rows)[0].headword, "never");
     EXPECT_EQ((*rows)[0].partOfSpeech, "adv");
     EXPECT_EQ((*rows)[0].meanings, (std::vector<std::string>{"決して", "一度もない"}));
@@ -296,6 +297,7 @@ TEST(WordOverrides, ParsesRowsAndRefusesMalformedOnes) {
         {"never\tmeanings\tadv\t\twhy\n", "no meanings"},
         {"smith\tdrop\t\t鍛冶屋\twhy\n", "no meanings"},
         {"a\tmeanings\tn\t一/二/三/四/五\twhy\n", "four"},
+        {"ok\tmeanings\tn\t良い\tanother review\n", "reviewed on line 1"},  // two reviews of one word
     };
     for (const auto& b : bad) {
         std::string why;
