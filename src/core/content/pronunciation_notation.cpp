@@ -196,6 +196,15 @@ private:
         if ((c == U'd' && at(next) == U'ʒ') || c == U'ʤ') {
             out_ += "[dz]";
             i_ = c == U'ʤ' ? i_ + 1 : next + 1;
+            // No glide follows an affricate in English: the synthesiser's
+            // "dʒjˈʊɹɚ" (juror) is "dʒˈʊɹɚ".
+            if (at(i_) == U'j') ++i_;
+            return true;
+        }
+        // The synthesiser doubles the r after some vowels ("sᵻkjˈʊɹɹᵻɾi");
+        // English has no long r, so the pair is one sound.
+        if ((c == U'ɹ' || c == U'r') && (at(next) == U'ɹ' || at(next) == U'r')) {
+            ++i_;
             return true;
         }
         // Diphthongs whose second part is written as its own vowel letter.
@@ -314,6 +323,29 @@ int rhoticSounds(const std::u32string& s) {
     return n;
 }
 
+// Affricates before a "u" vowel at the start of a stressed syllable, with or
+// without a tie bar ("ˈtʃuːn", "dʒuːk"): where the reference has none, a
+// glide has merged into the consonant ("tune" said as "chune"), which
+// General American does not do. Unstressed ones stay ("ˌɪndɪvɪdʒuˈæl").
+int stressedAffricatesBeforeU(const std::u32string& s) {
+    const bool oneSyllable = syllableCount(s) <= 1;
+    int n = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        size_t k = i + 1;
+        if (s[i] == U't' || s[i] == U'd') {
+            if (k < s.size() && s[k] == U'\u0361') ++k;
+            if (k >= s.size() || s[k] != (s[i] == U't' ? U'ʃ' : U'ʒ')) continue;
+            ++k;
+        } else if (s[i] != U'ʧ' && s[i] != U'ʤ') {
+            continue;
+        }
+        bool stressed = oneSyllable || (i > 0 && (s[i - 1] == U'ˈ' || s[i - 1] == U'ˌ'));
+        while (k < s.size() && (s[k] == U'ˈ' || s[k] == U'ˌ')) stressed = true, ++k;
+        if (stressed && k < s.size() && (s[k] == U'u' || s[k] == U'ʊ')) ++n;
+    }
+    return n;
+}
+
 // A "j" glide between t, d, n, s or θ and a u vowel in one stressed
 // syllable ("njuː", "ˈstjuːpɪd", "djˈuːs"), which General American drops.
 // Across a syllable break ("ʌnˈjuːʒuəl") or unstressed ("kənˈtɪnjuː") the
@@ -366,6 +398,8 @@ int GeneralAmericanFaults(const std::u32string& ipa, const std::u32string& refer
     if (!reference.empty()) {
         if (rhoticSounds(ipa) < rhoticSounds(reference)) ++faults;  // an r dropped ("better" as bɛtə)
         if (alveolarYod(ipa)) ++faults;  // "new" as njuː
+        // The glide merged into the consonant: "tune" as tʃuːn, "duke" as dʒuːk.
+        if (stressedAffricatesBeforeU(ipa) > stressedAffricatesBeforeU(reference)) ++faults;
         const int refStress = primaryStressSyllable(reference);
         if (syllables >= 2 && stress >= 0 && refStress >= 0 && stress != refStress &&
             syllables == syllableCount(reference))

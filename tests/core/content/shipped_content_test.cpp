@@ -183,6 +183,9 @@ TEST(ShippedContent, PronunciationsAreGeneralAmerican) {
                 for (const char* yod : {"tju", "dju", "nju", "sju"})
                     EXPECT_EQ(p.find(yod), std::string::npos) << name << " " << word << ": " << p;
             }
+            // No doubled r (the synthesiser's "ʊɹɹ"), no glide after an affricate.
+            EXPECT_EQ(p.find("rr"), std::string::npos) << name << " " << word << ": " << p;
+            EXPECT_EQ(p.find("[dz]j"), std::string::npos) << name << " " << word << ": " << p;
             // A word spelled with a final r sound keeps it.
             for (const char* ending : {"er", "or", "ar", "ure", "ore", "ire", "eer", "ear", "air"}) {
                 if (!endsWith(word, ending)) continue;

@@ -117,6 +117,10 @@ TEST(GeneralAmerican, CountsEveryDepartureFromIt) {
         {"kənˈtɪnjuː", "kəntˈɪnjuː", 0},  // unstressed, the glide stays
         {"ʌnˈjuːʒuəl", "ʌnjˈuːʒuːəl", 0},   // across a syllable break too
         {"djuːs", "djˈuːs", 1},
+        {"tʃuːn", "tˈuːn", 1},         // the glide merged into the t
+        {"ˈdʒuːk", "dˈuːk", 1},
+        {"dʒʌdʒ", "dʒˈʌdʒ", 0},        // affricates the reference has too
+        {"ˌɪndɪvɪdʒuˈæləti", "ˌɪndɪvˌɪdjuːˈælɪti", 0},  // unstressed, the affricate stays
         {"ˈkɑs.tʊm", "kˈɔstuːm", 0},
         {"kɑsˈtum", "kˈɔstuːm", 1},   // stress on the wrong syllable
         {"ˈkɒkteɪl", "kˈɑːkteɪl", 1}, // British vowel
