@@ -260,7 +260,14 @@ EdictDictionary EdictDictionary::FromText(std::string_view utf8) {
                         // Written in kana only when its first sense is.
                         if (t == "uk") usuallyKana = usuallyKana || l.senses.empty(), known = true;
                         if (isMarginalTag(t)) marginal = true, known = true;
-                        if (t == "hon" || t == "hum" || t == "pol" || t == "col") current.markedRegister = true, known = true;
+                        // The humble nouns 父, 母 are the everyday words;
+                        // honorific speech and humble verbs (申し上げる) are
+                        // not how a learner says it first.
+                        const bool verbal = current.pos.find_first_of("vs") != std::string::npos;
+                        if (t == "hon" || (t == "hum" && verbal))
+                            current.markedRegister = current.deferential = true;
+                        if (t == "col" || t == "pol") current.markedRegister = true;  // 奥様 is not "wife" first
+                        if (t == "hon" || t == "hum" || t == "pol" || t == "col") known = true;
                     }
                     // A field label ("(medical) doctor") is part of the gloss.
                     if (!known) break;
@@ -467,6 +474,92 @@ bool EdictDictionary::IsReadingOf(std::string_view kana, std::string_view writte
     if (it == byForm_.end()) return false;
     for (size_t index : it->second)
         if (lines_[index].written == written && lines_[index].reading == kana) return true;
+    return false;
+}
+
+bool EdictDictionary::Deferential(std::string_view japanese, std::string_view english) const {
+    auto it = byForm_.find(std::string(japanese));
+    if (it == byForm_.end()) return false;
+    bool deferential = false;
+    for (size_t index : it->second)
+        for (const Sense& sense : lines_[index].senses)
+            for (const Gloss& g : sense.glosses) {
+                if (g.head != english) continue;
+                // 大臣 read おとど is an honorific noun; 大臣 is still "minister".
+                if (!sense.deferential || sense.pos.find_first_of("vs") == std::string::npos) return false;
+                deferential = true;
+            }
+    return deferential;
+}
+
+std::string EdictDictionary::UsualKana(std::string_view written, std::string_view english) const {
+    auto it = byForm_.find(std::string(written));
+    if (it == byForm_.end()) return {};
+    auto glosses = [&](const Line& l) {
+        for (const Sense& sense : l.senses)
+            for (const Gloss& g : sense.glosses)
+                if (g.head == english || (g.head.size() == english.size() + 1 && g.head.back() == 's' &&
+                                          g.head.compare(0, english.size(), english) == 0))
+                    return true;
+        return false;
+    };
+    // The lines that translate the English word decide (被る for "suffer"
+    // is こうむる, not the common かぶる, "to wear"); among them the common
+    // ones (頁 is ページ; its reading as a radical's name is rare); without
+    // one, a single reading that is usually kana.
+    std::vector<const Line*> common, all;
+    for (int pass = 0; pass < 2 && all.empty(); ++pass)
+        for (size_t index : it->second) {
+            const Line& l = lines_[index];
+            if (l.written != written || l.reading.empty()) continue;
+            if (pass == 0 && (english.empty() || !glosses(l))) continue;
+            all.push_back(&l);
+            if (l.common) common.push_back(&l);
+        }
+    const auto& decisive = common.empty() ? all : common;
+    if (decisive.empty() || (common.empty() && all.size() > 1)) return {};
+    // form holds the reading exactly when the first sense is usually kana;
+    // two common readings leave the kanji to tell them apart.
+    for (const Line* l : decisive)
+        if (l->form != l->reading || l->reading != decisive.front()->reading) return {};
+    return decisive.front()->reading;
+}
+
+bool EdictDictionary::IsCommon(std::string_view japanese) const {
+    auto it = byForm_.find(std::string(japanese));
+    if (it == byForm_.end()) return false;
+    for (size_t index : it->second)
+        if (lines_[index].common) return true;
+    return false;
+}
+
+bool EdictDictionary::SameWord(std::string_view a, std::string_view b) const {
+    if (a == b) return true;
+    auto linesOf = [&](std::string_view w) -> const std::vector<size_t>* {
+        auto it = byForm_.find(std::string(w));
+        return it == byForm_.end() ? nullptr : &it->second;
+    };
+    const auto* la = linesOf(a);
+    const auto* lb = linesOf(b);
+    if (!la || !lb) return false;
+    auto firstHead = [&](const Line& l) { return l.senses.front().glosses[firstWordGloss(l.senses.front())].head; };
+    // 感ずる is the literary form of 感じる.
+    auto plainReading = [](std::string r) {
+        static const std::string zuru = "ずる", jiru = "じる";
+        if (r.size() > zuru.size() && r.compare(r.size() - zuru.size(), zuru.size(), zuru) == 0)
+            r = r.substr(0, r.size() - zuru.size()) + jiru;
+        for (std::string_view prefix : {"お", "ご"})
+            if (r.size() > prefix.size() + 3 && r.compare(0, prefix.size(), prefix) == 0) return r.substr(prefix.size());
+        return r;
+    };
+    for (size_t i : *la)
+        for (size_t j : *lb) {
+            const Line& x = lines_[i];
+            const Line& y = lines_[j];
+            const std::string rx = x.reading.empty() ? x.written : x.reading;
+            const std::string ry = y.reading.empty() ? y.written : y.reading;
+            if (plainReading(rx) == plainReading(ry) && firstHead(x) == firstHead(y)) return true;
+        }
     return false;
 }
 

@@ -82,6 +82,26 @@ public:
     // What EDICT says japanese is (written form or reading, exactly).
     EdictWordClasses WordClasses(std::string_view japanese) const;
 
+    // Whether EDICT gives japanese for english only as honorific or humble
+    // speech (いらっしゃる, 参る, 申し上げる for "go", "come", "say"): right,
+    // but not the word a learner needs. Humble nouns (父, 母: one's own
+    // family) are the plain words and do not count.
+    bool Deferential(std::string_view japanese, std::string_view english) const;
+
+    // The kana a kanji spelling is usually written in (曾て -> かつて, 頁 ->
+    // ページ, 若しや -> もしや): EDICT marks its first sense "usually kana".
+    // Empty when it is not, or when the readings leave the choice open.
+    // english, when given, chooses among readings: the lines glossing it.
+    std::string UsualKana(std::string_view written, std::string_view english = {}) const;
+
+    // Whether any line of japanese is marked common (P).
+    bool IsCommon(std::string_view japanese) const;
+
+    // Whether a and b are spellings of one word: the same reading (or one
+    // with the polite prefix お/ご) and the same first meaning (見つける and
+    // 見付ける; 買い得 and お買い得; 感じる and 感ずる).
+    bool SameWord(std::string_view a, std::string_view b) const;
+
 private:
     struct Gloss {
         std::string head;
@@ -92,7 +112,8 @@ private:
     struct Sense {
         std::string pos;  // letters n, v, a(djective), d (adverb), s (noun taking する), e.g. "ns"
         std::vector<Gloss> glosses;
-        bool markedRegister = false;  // honorific, humble, polite or colloquial speech
+        bool markedRegister = false;  // honorific, polite or colloquial speech, humble verbs
+        bool deferential = false;     // honorific, or a humble verb
     };
     struct Line {
         std::string form;  // how a learner sees the word

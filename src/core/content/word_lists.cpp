@@ -22,6 +22,9 @@ using namespace lexicon;
 // it counts as an everyday word.
 constexpr int kEverydayGloss = 6;
 
+// Meanings a learning entry shows: fewer, surer meanings teach better.
+constexpr size_t kWordMeanings = 3;
+
 // A learning entry with the rank that places it in the lists.
 struct Placed {
     LearningEntry entry;
@@ -40,8 +43,8 @@ std::vector<Placed> wordEntries(const EnglishLexicon& en, const std::string& w, 
     std::vector<Placed> out;
     if (entries.size() >= 2) {
         std::vector<const LexEntry*> a{entries[0]}, b{entries[1]};
-        auto ma = en.wordMeanings(a, w, 4);
-        auto mb = en.wordMeanings(b, w, 4);
+        auto ma = en.wordMeanings(a, w, kWordMeanings, false);
+        auto mb = en.wordMeanings(b, w, kWordMeanings, false);
         // A second part of speech that has only meanings EDICT contradicts
         // and slangy katakana ("stupid" as an adverb: シブい, ダサい) is no
         // word of its own.
@@ -98,7 +101,7 @@ std::vector<Placed> wordEntries(const EnglishLexicon& en, const std::string& w, 
                 Placed p;
                 p.entry.word = w + std::to_string(k + 1);
                 p.entry.pronunciation = en.notation(k == 0 ? a : b, w);
-                setMeanings(p.entry, k == 0 ? ma : mb);
+                setMeanings(p.entry, en.wordMeanings(k == 0 ? a : b, w, kWordMeanings));
                 p.rank = k == 0 ? rank : secondRank;
                 out.push_back(std::move(p));
             }
@@ -108,7 +111,7 @@ std::vector<Placed> wordEntries(const EnglishLexicon& en, const std::string& w, 
     Placed p;
     p.entry.word = w;
     p.entry.pronunciation = en.notation(entries, w);
-    setMeanings(p.entry, en.wordMeanings(entries, w, 4));
+    setMeanings(p.entry, en.wordMeanings(entries, w, kWordMeanings));
     p.rank = rank;
     out.push_back(std::move(p));
     return out;
@@ -166,7 +169,7 @@ void finishWordFile(const EnglishLexicon& en, std::vector<LearningEntry>& file,
         const auto entries = en.content(w);
         if (entries.empty() || en.british(w)) return;
         r.pronunciation = en.notation(entries, w);
-        setMeanings(r, en.wordMeanings(entries, w, 4));
+        setMeanings(r, en.wordMeanings(entries, w, kWordMeanings));
         if (r.meanings.empty()) return;
         r.linkKey1 = link;
         present.insert(w);
@@ -235,7 +238,7 @@ WordLists BuildWordLists(const WordListSources& sources, const WordListSizes& si
             p.entry.word = o.headword;
             p.entry.pronunciation = en.notation(entries, o.headword);
             if (o.meanings.empty())
-                setMeanings(p.entry, en.wordMeanings(entries, o.headword, 4));
+                setMeanings(p.entry, en.wordMeanings(entries, o.headword, kWordMeanings));
             p.rank = i;
             p.core = true;
             placed.push_back(std::move(p));

@@ -72,6 +72,122 @@ TEST(EdictNegation, NotEverIsNever) {
     EXPECT_FALSE(d.GlossNear("犬", "happy"));
 }
 
+// Real EDICT lines for the last pass over a word's meanings.
+const char* kTidyEdict =
+    "いらっしゃる /(v5aru,vi) (1) (hon) to come/to go/to be (somewhere)/(P)/\n"
+    "参る [まいる] /(v5r,vi) (1) (hum) (uk) to go/to come/to call/(v5r,vi) (2) to be defeated/(P)/\n"
+    "行く [いく] /(v5k-s,vi) (1) to go/to move (towards)/(P)/\n"
+    "父 [ちち] /(n) (hum) father/(P)/\n"
+    "大臣 [おとど] /(n) (1) (hon) minister (of government)/noble/\n"
+    "大臣 [だいじん] /(n) cabinet minister/(P)/\n"
+    "曾て [かって] /(adv,adj-no) (1) (uk) once/before/formerly/ever/\n"
+    "曾て [かつて] /(adv,adj-no) (1) (uk) once/before/formerly/ever/\n"
+    "頁 [おおがい] /(n) kanji \"big shell\" radical/\n"
+    "頁 [ページ] /(n,ctr) (uk) page/(P)/\n"
+    "若しや [もしや] /(adv) (uk) perhaps/possibly/by some chance/\n"
+    "被る [かぶる] /(v5r,vt) (1) (uk) to put on (one's head)/to wear/(P)/\n"
+    "被る [こうむる] /(v5r,vt) to suffer/to receive/\n"
+    "見つける [みつける] /(v1,vt) (1) to discover/to find (e.g. an error in a book)/(P)/\n"
+    "見付ける [みつける] /(v1,vt) (1) to discover/to find (e.g. an error in a book)/(P)/\n"
+    "買い得 [かいどく] /(n,adj-no) bargain/good buy/(P)/\n"
+    "お買い得 [おかいどく] /(n,adj-no) bargain/good buy/budget/(P)/\n"
+    "感じる [かんじる] /(v1) to feel/to sense/to experience/(P)/\n"
+    "感ずる [かんずる] /(vz,vi) to feel/to sense/(P)/\n"
+    "掃引 [そういん] /(n) sweeping/scanning/\n"
+    "掃除 [そうじ] /(n,vs) cleaning/sweeping/(P)/\n"
+    "鼠 [ねずみ] /(n) (1) (uk) mouse/rat/(P)/\n"
+    "嫉妬深い [しっとぶかい] /(adj-i) (deeply) jealous/\n";
+
+TEST(EdictRegister, HonorificAndHumbleVerbsAreDeferential) {
+    const EdictDictionary d = EdictDictionary::FromText(kTidyEdict);
+    const struct {
+        const char* japanese;
+        const char* english;
+        bool deferential;
+    } cases[] = {
+        {"いらっしゃる", "go", true}, {"参る", "go", true}, {"参る", "come", true},
+        {"行く", "go", false},
+        {"父", "father", false},      // a humble noun is the plain word
+        {"大臣", "minister", false},  // an honorific noun reading does not count
+        {"参る", "visit", false},     // not glossed so at all
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(d.Deferential(c.japanese, c.english), c.deferential) << c.japanese << " " << c.english;
+    // The humble noun is EDICT's everyday word for "father".
+    EXPECT_EQ(d.Support("父", "father", "n"), EdictSupport::Primary);
+    EXPECT_EQ(d.Support("参る", "go", "v"), EdictSupport::Listed);
+}
+
+TEST(EdictSpelling, UsualKanaAndVariantSpellings) {
+    const EdictDictionary d = EdictDictionary::FromText(kTidyEdict);
+    const struct {
+        const char* written;
+        const char* kana;
+    } kana[] = {
+        {"頁", "ページ"},     // the common reading, not the radical's name
+        {"若しや", "もしや"},
+        {"曾て", ""},         // two readings, neither common: left as written
+        {"被る", "かぶる"},   // the common reading, which is usually kana
+        {"見つける", ""},     // written in kanji
+        {"犬", ""},           // unknown
+    };
+    for (const auto& c : kana) EXPECT_EQ(d.UsualKana(c.written), c.kana) << c.written;
+    // The reading that translates the English word decides.
+    EXPECT_EQ(d.UsualKana("被る", "wear"), "かぶる");
+    EXPECT_EQ(d.UsualKana("被る", "suffer"), "");
+    EXPECT_EQ(d.UsualKana("頁", "page"), "ページ");
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } words[] = {
+        {"見つける", "見付ける", true}, {"買い得", "お買い得", true}, {"感ずる", "感じる", true},
+        {"見つける", "感じる", false},  {"掃引", "掃除", false},       {"犬", "見つける", false},
+    };
+    for (const auto& c : words) EXPECT_EQ(d.SameWord(c.a, c.b), c.same) << c.a << " " << c.b;
+    EXPECT_TRUE(d.IsCommon("掃除"));
+    EXPECT_FALSE(d.IsCommon("掃引"));
+}
+
+TEST(TidyMeanings, KeepsOneEverydayFormOfEachMeaning) {
+    const EdictDictionary d = EdictDictionary::FromText(kTidyEdict);
+    using lexicon::RankedMeaning;
+    auto m = [](const char* text, EdictSupport support, int common = 5) {
+        return RankedMeaning{text, "", 1, common, support};
+    };
+    const struct {
+        const char* english;
+        std::vector<RankedMeaning> in;
+        std::vector<std::string> out;
+    } cases[] = {
+        // Honorific and humble verbs go where a plain verb is given ...
+        {"go", {m("行く", EdictSupport::Primary), m("いらっしゃる", EdictSupport::Listed), m("参る", EdictSupport::Listed)},
+         {"行く"}},
+        // ... and stay when nothing else is.
+        {"go", {m("いらっしゃる", EdictSupport::Listed)}, {"いらっしゃる"}},
+        // Kana where EDICT says the word is usually written so.
+        {"page", {m("頁", EdictSupport::Primary)}, {"ページ"}},
+        // One spelling of a word, the first; the katakana of an animal.
+        {"find", {m("見つける", EdictSupport::Primary), m("見付ける", EdictSupport::Common)}, {"見つける"}},
+        {"bargain", {m("買い得", EdictSupport::Listed), m("お買い得", EdictSupport::Primary)}, {"買い得"}},
+        {"feel", {m("感ずる", EdictSupport::Listed), m("感じる", EdictSupport::Primary)}, {"感ずる"}},
+        {"rat", {m("鼠", EdictSupport::Listed), m("ネズミ", EdictSupport::Unknown)}, {"ネズミ"}},
+        // A rare word EDICT knows as something else trails no more; a rare
+        // word EDICT gives for this one stays, and so does a first meaning.
+        {"sweep", {m("掃除", EdictSupport::Contradicted), m("掃引", EdictSupport::Contradicted, 1)}, {"掃除"}},
+        {"sweep", {m("掃引", EdictSupport::Contradicted, 1)}, {"掃引"}},
+        {"jealous", {m("妬ましい", EdictSupport::Unknown), m("嫉妬深い", EdictSupport::Listed, 1)},
+         {"妬ましい", "嫉妬深い"}},
+    };
+    for (const auto& c : cases) {
+        auto meanings = c.in;
+        lexicon::tidyMeanings(d, c.english, meanings);
+        std::vector<std::string> texts;
+        for (const auto& r : meanings) texts.push_back(r.text);
+        EXPECT_EQ(texts, c.out) << c.english << " " << c.in.front().text;
+    }
+}
+
 TEST(PhraseRules, FragmentsAndNearGlosses) {
     const struct {
         const char* phrase;
