@@ -294,6 +294,7 @@ WordLists BuildWordLists(const WordListSources& sources, const WordListSizes& si
         LearningEntry q;
         q.word = w;
         setMeanings(q, en.wordMeanings(w, 4));
+        reviewedMeanings(q);  // the reviewed table holds here too
         if (q.meanings.empty()) continue;
         q.linkKey1 = en.derivationBase(w);
         quoteWords.insert(w);

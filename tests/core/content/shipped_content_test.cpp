@@ -206,8 +206,11 @@ TEST(ShippedContent, WordListsHoldTheEverydayCoreInAmericanSpelling) {
                                         "harbour", "rumour", "flavour", "armour", "centre", "theatre", "metre",
                                         "practise", "realise", "organise", "recognise", "apologise", "defence",
                                         "offence", "grey", "programme", "travelled", "jewellery", "organisation"};
-    const std::set<std::string> vulgar{"boob", "boobs", "willy", "mara", "fuck", "shit", "cunt", "pussy", "whore"};
-    const std::set<std::string> vulgarMeanings{"おっぱい", "ぱいぱい", "ぱいおつ", "ちんちん", "魔羅", "睾丸"};
+    const std::set<std::string> vulgar{"boob", "boobs", "willy", "mara", "fuck", "shit", "cunt", "pussy", "whore",
+                                       "porn", "horny", "sexy", "stripper", "condom", "orgasm", "erotic", "lust",
+                                       "pervert", "prostitute", "rapist"};
+    const std::set<std::string> vulgarMeanings{"おっぱい", "ぱいぱい", "ぱいおつ", "ちんちん", "魔羅", "睾丸",
+                                               "まぐわい", "男根", "手込め", "アクメ", "エーブイ", "未通女"};
     std::set<std::string> basic;
     for (const char* name : {"TT_enc.dat", "DT_enc.dat", "ENG_Quote_enc.dat"}) {
         const auto rows = decodedLines(name);
