@@ -211,7 +211,9 @@ WordLists BuildWordLists(const WordListSources& sources, const WordListSizes& si
     std::map<std::string, const WordOverride*, std::less<>> overrides;  // by entry word
     std::map<std::string, const WordOverride*, std::less<>> core;       // by lower-case word
     for (const auto& o : sources.overrides) {
-        overrides[o.headword] = &o;
+        // Two reviewed rows for one word: a drop stands, whichever comes first.
+        const WordOverride*& row = overrides[o.headword];
+        if (!row || row->action != "drop") row = &o;
         if (o.action == "core") core[AsciiLower(o.headword)] = &o;
     }
     auto dropped = [&](const std::string& word) {

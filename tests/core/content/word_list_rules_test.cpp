@@ -313,7 +313,7 @@ const LearningEntry* find(const std::vector<LearningEntry>& file, const std::str
 // The generator on the excerpt of the real dictionaries, with a small
 // override table: verbs and adjectives glossed as such, the board game "go"
 // not beside the verb, a core word pulled into the basic list, a dropped word
-// and replaced meanings.
+// (whatever row follows its drop) and replaced meanings.
 TEST(WordListRules, ApplyToTheFixtureDictionaries) {
     const auto dir = std::filesystem::temp_directory_path() / ("veltara_overrides_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -322,6 +322,7 @@ TEST(WordListRules, ApplyToTheFixtureDictionaries) {
         std::ofstream out(table);
         out << "doctor\tcore\t\t\teveryday word\n"
                "house\tdrop\t\t\ta test of dropping\n"
+               "house\tmeanings\tn\t家\tanother review's row: the drop still stands\n"
                "look\tmeanings\tv\t見る/眺める\ta test of replacing\n"
                "at all\tdrop\t\t\ta test of dropping a phrase\n"
                "give up\tmeanings\t\t諦める/断念する\ta test of replacing a phrase's meanings\n";
