@@ -211,9 +211,7 @@ WordLists BuildWordLists(const WordListSources& sources, const WordListSizes& si
     std::map<std::string, const WordOverride*, std::less<>> overrides;  // by entry word
     std::map<std::string, const WordOverride*, std::less<>> core;       // by lower-case word
     for (const auto& o : sources.overrides) {
-        // Two reviewed rows for one word: a drop stands, whichever comes first.
-        const WordOverride*& row = overrides[o.headword];
-        if (!row || row->action != "drop") row = &o;
+        overrides[o.headword] = &o;
         if (o.action == "core") core[AsciiLower(o.headword)] = &o;
     }
     auto dropped = [&](const std::string& word) {
@@ -350,6 +348,9 @@ std::string RenderQuoteFile(int version, const std::vector<LearningEntry>& entri
 
 std::optional<std::vector<WordOverride>> ParseWordOverrides(std::string_view text, std::string& error) {
     std::vector<WordOverride> out;
+    // Rows merged from several reviews must not contradict each other: a
+    // headword is dropped or glossed once (a core row may stand beside it).
+    std::map<std::string, int, std::less<>> reviewedOn;
     int lineNumber = 0;
     for (const std::string& raw : Split(text, "\n")) {
         ++lineNumber;
@@ -372,6 +373,10 @@ std::optional<std::vector<WordOverride>> ParseWordOverrides(std::string_view tex
         if (o.action == "meanings" && o.meanings.empty()) return bad("no meanings");
         if (o.action == "drop" && !o.meanings.empty()) return bad("a dropped word has no meanings");
         if (o.meanings.size() > 4) return bad("at most four meanings");
+        if (o.action != "core") {
+            auto [at, fresh] = reviewedOn.emplace(o.headword, lineNumber);
+            if (!fresh) return bad(o.headword + " is reviewed on line " + std::to_string(at->second) + " already");
+        }
         out.push_back(std::move(o));
     }
     return out;

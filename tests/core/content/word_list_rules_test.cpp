@@ -261,6 +261,7 @@ TEST(GeneralAmerican, BestNotationPicksTheAmericanVariant) {
         // A stray space after the stress mark no longer loses the stress.
         {{"ˈ tɛl.əˌfoʊn"}, "tˈɛlᵻfˌoʊn", "t[E3!]l[E]f[o!2][U]n"},
         {{"kɑsˈt(j)um", "ˈkɑs.tʊm", "ˈkɒs.tjuːm"}, "kˈɔstuːm", "k[A!]st[U]m"},
+        {{"mən(j)ˈʊɹ"}, "mənjˈʊɹ", "m[E]n[U!]r"},  // every source keeps the glide: it goes
     };
     for (const auto& c : cases) EXPECT_EQ(BestNotation(c.variants, c.reference), c.expected) << c.variants.front();
     EXPECT_EQ(StressBeforeSyllable("ˈ kɑːn.tɛkst"), "ˈkɑːn.tɛkst");
@@ -273,10 +274,11 @@ TEST(WordOverrides, ParsesRowsAndRefusesMalformedOnes) {
         "never\tmeanings\tadv\t決して/一度もない\tthe data leads with the opposite\r\n"
         "\n"
         "smith\tdrop\t\t\ta surname in the films\n"
-        "Monday\tcore\t\t\tday of the week\n",
+        "Monday\tcore\t\t\tday of the week\n"
+        "Monday\tmeanings\tn\t月曜日\ta core word may be glossed as well\n",
         error);
     ASSERT_TRUE(rows) << error;
-    ASSERT_EQ(rows->size(), 3u);
+    ASSERT_EQ(rows->size(), 4u);
     EXPECT_EQ((*rows)[0].headword, "never");
     EXPECT_EQ((*rows)[0].partOfSpeech, "adv");
     EXPECT_EQ((*rows)[0].meanings, (std::vector<std::string>{"決して", "一度もない"}));
@@ -294,6 +296,7 @@ TEST(WordOverrides, ParsesRowsAndRefusesMalformedOnes) {
         {"never\tmeanings\tadv\t\twhy\n", "no meanings"},
         {"smith\tdrop\t\t鍛冶屋\twhy\n", "no meanings"},
         {"a\tmeanings\tn\t一/二/三/四/五\twhy\n", "four"},
+        {"ok\tmeanings\tn\t良い\tanother review\n", "reviewed on line 1"},  // two reviews of one word
     };
     for (const auto& b : bad) {
         std::string why;
@@ -313,7 +316,7 @@ const LearningEntry* find(const std::vector<LearningEntry>& file, const std::str
 // The generator on the excerpt of the real dictionaries, with a small
 // override table: verbs and adjectives glossed as such, the board game "go"
 // not beside the verb, a core word pulled into the basic list, a dropped word
-// (whatever row follows its drop) and replaced meanings.
+// and replaced meanings.
 TEST(WordListRules, ApplyToTheFixtureDictionaries) {
     const auto dir = std::filesystem::temp_directory_path() / ("veltara_overrides_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -322,7 +325,6 @@ TEST(WordListRules, ApplyToTheFixtureDictionaries) {
         std::ofstream out(table);
         out << "doctor\tcore\t\t\teveryday word\n"
                "house\tdrop\t\t\ta test of dropping\n"
-               "house\tmeanings\tn\t家\tanother review's row: the drop still stands\n"
                "look\tmeanings\tv\t見る/眺める\ta test of replacing\n"
                "at all\tdrop\t\t\ta test of dropping a phrase\n"
                "give up\tmeanings\t\t諦める/断念する\ta test of replacing a phrase's meanings\n";
