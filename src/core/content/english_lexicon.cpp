@@ -539,8 +539,11 @@ void tidyMeanings(const EdictDictionary& edict, const std::string& w, std::vecto
     for (size_t i = 1; i < meanings.size();) {
         const std::string stem = stripForm(meanings[i].text);
         const bool known = edict.WordClasses(stem).known || edict.WordClasses(meanings[i].text).known;
-        if (known && meanings[i].support == EdictSupport::Contradicted && !edict.IsCommon(stem) &&
-            !edict.IsCommon(meanings[i].text) && meanings[i].common < kRareGloss)
+        const bool rare = !edict.IsCommon(stem) && !edict.IsCommon(meanings[i].text) && meanings[i].common < kRareGloss;
+        // A katakana word EDICT does not know at all is a curiosity too
+        // (turkey: カラクン, from the Dutch).
+        if (rare && ((known && meanings[i].support == EdictSupport::Contradicted) ||
+                     (!known && isKatakana(meanings[i].text))))
             meanings.erase(meanings.begin() + static_cast<long>(i));
         else
             ++i;
