@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace veltara::content {
@@ -82,17 +83,54 @@ public:
     // What EDICT says japanese is (written form or reading, exactly).
     EdictWordClasses WordClasses(std::string_view japanese) const;
 
+    // Whether EDICT gives japanese for english only as honorific or humble
+    // speech (いらっしゃる, 参る, 申し上げる for "go", "come", "say"): right,
+    // but not the word a learner needs. Humble nouns (父, 母: one's own
+    // family) are the plain words and do not count.
+    bool Deferential(std::string_view japanese, std::string_view english) const;
+
+    // The kana a kanji spelling is usually written in (曾て -> かつて, 頁 ->
+    // ページ, 若しや -> もしや): EDICT marks its first sense "usually kana".
+    // Empty when it is not, or when the readings leave the choice open.
+    // english, when given, chooses among readings: the lines glossing it.
+    std::string UsualKana(std::string_view written, std::string_view english = {}) const;
+
+    // Whether any line of japanese is marked common (P).
+    bool IsCommon(std::string_view japanese) const;
+
+    // Whether a and b are spellings of one word: the same reading (or one
+    // with the polite prefix お/ご) and the same first meaning (見つける and
+    // 見付ける; 買い得 and お買い得; 感じる and 感ずる).
+    bool SameWord(std::string_view a, std::string_view b) const;
+
+    // The spelling EDICT knows of a form it does not know, when one kanji
+    // of it stands for another of the same reading ("膳は急げ" for
+    // "善は急げ": 膳 and 善 are both ぜん) and only one such spelling is
+    // an EDICT word; empty otherwise.
+    std::string HomophoneSpelling(std::string_view japanese) const;
+
+    // Whether EDICT knows japanese only in vulgar or sexual senses (手コキ,
+    // やり逃げ): no meaning for a learner, whatever the English data says.
+    bool VulgarOnly(std::string_view japanese) const;
+
+    // Whether EDICT glosses japanese as english only as a term of one of
+    // the sciences it labels (math, physics, chem, biol, anat, astron,
+    // geol), on lines not marked common: "開集合", "(math) open set".
+    bool ScienceTermOnly(std::string_view japanese, std::string_view english) const;
+
 private:
     struct Gloss {
         std::string head;
         bool qualified = false;
         bool noteBefore = false;
         bool name = false;  // capitalised: a name such as a zodiac sign
+        std::string field;  // the one-word label before it ("math" in "(math) open set")
     };
     struct Sense {
         std::string pos;  // letters n, v, a(djective), d (adverb), s (noun taking する), e.g. "ns"
         std::vector<Gloss> glosses;
-        bool markedRegister = false;  // honorific, humble, polite or colloquial speech
+        bool markedRegister = false;  // honorific, polite or colloquial speech, humble verbs
+        bool deferential = false;     // honorific, or a humble verb
     };
     struct Line {
         std::string form;  // how a learner sees the word
@@ -106,6 +144,8 @@ private:
     std::vector<Line> lines_;
     std::unordered_map<std::string, std::vector<size_t>> byForm_;     // written form or reading -> lines
     std::unordered_map<std::string, std::vector<size_t>> byHead_;     // gloss head -> common lines
+    std::unordered_map<std::string, std::vector<std::string>> kanjiByReading_;  // reading -> single kanji
+    std::unordered_set<std::string> vulgarOnly_;  // forms whose every sense is vulgar or sexual
 };
 
 }  // namespace veltara::content

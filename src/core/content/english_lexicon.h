@@ -102,6 +102,13 @@ std::vector<std::string> stemVariants(const std::string& stem);
 std::vector<std::string> inflectionBases(const std::string& w);
 bool namesAgent(const std::set<std::string>& glosses);
 void setMeanings(LearningEntry& entry, const std::vector<RankedMeaning>& meanings);
+// A meaning without the ending its part of speech gave it (幸せな -> 幸せ).
+std::string stripForm(const std::string& japanese);
+// The last pass over the English word w's meanings, in order: honorific and
+// humble verbs out where a plain one is given, kana where the word is
+// usually written so, one spelling of each word, and no rare word after the
+// first meaning.
+void tidyMeanings(const EdictDictionary& edict, const std::string& w, std::vector<RankedMeaning>& meanings);
 // The American spelling of a British one by the regular patterns (colour ->
 // color, centre -> center, organise -> organize, travelled -> traveled) and
 // a short list of single words (grey -> gray); empty when w is not British
@@ -137,8 +144,10 @@ public:
     // The meanings the English word files show: loanwords EDICT marks common
     // ranked as everyday words, and each meaning in the form of its part of
     // speech (感謝 -> 感謝する for a verb, 重要 -> 重要な for an adjective).
+    // tidy=false leaves out the last pass (tidyMeanings): what the data
+    // offers, for deciding whether two parts of speech are two words.
     std::vector<RankedMeaning> wordMeanings(const std::vector<const LexEntry*>& entries, const std::string& w,
-                                            size_t limit) const;
+                                            size_t limit, bool tidy = true) const;
     std::vector<RankedMeaning> wordMeanings(const std::string& w, size_t limit) const {
         return wordMeanings(content(w), w, limit);
     }
@@ -239,6 +248,14 @@ private:
     const EdictDictionary* edict_ = nullptr;
     const GcideDerivations* gcide_ = nullptr;
 };
+
+// A phrase's meaning in the form of the phrase's part of speech, as far as
+// EDICT tells the word's class: a verb phrase takes a verb (参加 -> 参加する
+// for "take part"), an adverb phrase an adverb (詳しい -> 詳しく for "in
+// detail"). A form EDICT does not know but spells with another kanji of the
+// same reading is spelled as EDICT does (膳は急げ -> 善は急げ); a closing
+// full stop or exclamation mark goes.
+std::string phraseMeaningForm(const EdictDictionary& edict, const std::string& meaning, std::string_view pos);
 
 // The list builders besides the English word files.
 // overrides: reviewed rows by phrase (drop, or these meanings).

@@ -196,6 +196,15 @@ private:
         if ((c == U'd' && at(next) == U'ʒ') || c == U'ʤ') {
             out_ += "[dz]";
             i_ = c == U'ʤ' ? i_ + 1 : next + 1;
+            // No glide follows an affricate in English: the synthesiser's
+            // "dʒjˈʊɹɚ" (juror) is "dʒˈʊɹɚ".
+            if (at(i_) == U'j') ++i_;
+            return true;
+        }
+        // The synthesiser doubles the r after some vowels ("sᵻkjˈʊɹɹᵻɾi");
+        // English has no long r, so the pair is one sound.
+        if ((c == U'ɹ' || c == U'r') && (at(next) == U'ɹ' || at(next) == U'r')) {
+            ++i_;
             return true;
         }
         // Diphthongs whose second part is written as its own vowel letter.
@@ -314,11 +323,36 @@ int rhoticSounds(const std::u32string& s) {
     return n;
 }
 
+// Affricates before a "u" vowel at the start of a stressed syllable, with or
+// without a tie bar ("ˈtʃuːn", "dʒuːk"): where the reference has none, a
+// glide has merged into the consonant ("tune" said as "chune"), which
+// General American does not do. Unstressed ones stay ("ˌɪndɪvɪdʒuˈæl").
+int stressedAffricatesBeforeU(const std::u32string& s) {
+    const bool oneSyllable = syllableCount(s) <= 1;
+    int n = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        size_t k = i + 1;
+        if (s[i] == U't' || s[i] == U'd') {
+            if (k < s.size() && s[k] == U'\u0361') ++k;
+            if (k >= s.size() || s[k] != (s[i] == U't' ? U'ʃ' : U'ʒ')) continue;
+            ++k;
+        } else if (s[i] != U'ʧ' && s[i] != U'ʤ') {
+            continue;
+        }
+        bool stressed = oneSyllable || (i > 0 && (s[i - 1] == U'ˈ' || s[i - 1] == U'ˌ'));
+        while (k < s.size() && (s[k] == U'ˈ' || s[k] == U'ˌ')) stressed = true, ++k;
+        if (stressed && k < s.size() && (s[k] == U'u' || s[k] == U'ʊ')) ++n;
+    }
+    return n;
+}
+
 // A "j" glide between t, d, n, s or θ and a u vowel in one stressed
 // syllable ("njuː", "ˈstjuːpɪd", "djˈuːs"), which General American drops.
 // Across a syllable break ("ʌnˈjuːʒuəl") or unstressed ("kənˈtɪnjuː") the
 // glide stays.
-bool alveolarYod(const std::u32string& s) {
+// Where such a glide starts (its "j" or "(j)") and how many characters it
+// takes, or npos.
+std::pair<size_t, size_t> alveolarYodAt(const std::u32string& s) {
     const bool oneSyllable = syllableCount(s) <= 1;
     for (size_t i = 0; i + 2 < s.size(); ++i) {
         const char32_t c = s[i];
@@ -328,6 +362,7 @@ bool alveolarYod(const std::u32string& s) {
         if (k >= s.size() || s[k] != U'j') continue;
         ++k;
         if (k < s.size() && s[k] == U')') ++k;
+        const size_t glideEnd = k;
         bool stressed = oneSyllable;
         while (k < s.size() && (s[k] == U'ˈ' || s[k] == U'ˌ')) stressed = true, ++k;
         if (k >= s.size() || (s[k] != U'u' && s[k] != U'ʊ' && s[k] != U'ʉ')) continue;
@@ -340,9 +375,18 @@ bool alveolarYod(const std::u32string& s) {
             }
             if (vowelOf(p) || p == U'.' || p == U' ') break;
         }
-        if (stressed) return true;
+        if (stressed) return {i + 1, glideEnd - (i + 1)};
     }
-    return false;
+    return {std::u32string::npos, 0};
+}
+
+bool alveolarYod(const std::u32string& s) { return alveolarYodAt(s).first != std::u32string::npos; }
+
+// The same transcription without those glides ("mənjˈʊɹ" → "mənˈʊɹ").
+std::u32string withoutAlveolarYod(std::u32string s) {
+    for (auto at = alveolarYodAt(s); at.first != std::u32string::npos; at = alveolarYodAt(s))
+        s.erase(at.first, at.second);
+    return s;
 }
 
 }  // namespace
@@ -366,6 +410,8 @@ int GeneralAmericanFaults(const std::u32string& ipa, const std::u32string& refer
     if (!reference.empty()) {
         if (rhoticSounds(ipa) < rhoticSounds(reference)) ++faults;  // an r dropped ("better" as bɛtə)
         if (alveolarYod(ipa)) ++faults;  // "new" as njuː
+        // The glide merged into the consonant: "tune" as tʃuːn, "duke" as dʒuːk.
+        if (stressedAffricatesBeforeU(ipa) > stressedAffricatesBeforeU(reference)) ++faults;
         const int refStress = primaryStressSyllable(reference);
         if (syllables >= 2 && stress >= 0 && refStress >= 0 && stress != refStress &&
             syllables == syllableCount(reference))
@@ -447,6 +493,10 @@ std::string BestNotation(const std::vector<std::string>& ipaVariants, std::strin
         if (fromReference && (candidates[best].faults > 0 || distance[best] > 2) &&
             GeneralAmericanFaults(ref, ref) == 0)
             return *fromReference;
+        // Every source keeps the British glide ("manure" as mənjˈʊɹ): drop it.
+        const std::u32string chosen = DecodeUtf8(candidates[best].ipa);
+        if (alveolarYod(chosen))
+            if (auto plainer = IpaToNotation(EncodeUtf8(withoutAlveolarYod(chosen)))) return *plainer;
         return candidates[best].notation;
     }
     for (size_t i = 1; i < candidates.size(); ++i)

@@ -450,7 +450,8 @@ DerivationFinding GcideDerivations::examine(const std::string& word, const Affix
             f.negated = f.negated || main->definitionWords.count(n) > 0;
         f.again = main->definitionWords.count("again") > 0;
         f.back = main->definitionWords.count("back") > 0;
-        f.agentive = main->definitionWords.count("who") > 0 || main->definitionWords.count("which") > 0;
+        f.agentive = main->definitionWords.count("who") > 0 || main->definitionWords.count("whose") > 0 ||
+                     main->definitionWords.count("which") > 0;
     }
     // A break one letter early moves a single consonant into the suffix's
     // syllable ("Ac`ci*den"tal"); between two like letters ("Stal"lion")

@@ -8,7 +8,9 @@
 #include <unordered_set>
 
 #include "core/content/dictionary_article.h"
+#include "core/content/edict_dictionary.h"
 #include "core/content/gloss_cleaning.h"
+#include "core/content/italian_gloss_checks.h"
 #include "core/content/pronunciation_notation.h"
 #include "core/util/text_file.h"
 #include "core/util/utf8_text.h"
@@ -59,6 +61,7 @@ bool IsEnglishInterjection(std::string_view w) {
 
 std::optional<std::vector<ItalianOverride>> ParseItalianOverrides(std::string_view text, std::string& error) {
     std::vector<ItalianOverride> out;
+    std::map<std::string, size_t, std::less<>> reviewedOn;
     size_t lineNo = 0;
     for (const std::string& line : SplitLines(text)) {
         ++lineNo;
@@ -85,6 +88,12 @@ std::optional<std::vector<ItalianOverride>> ParseItalianOverrides(std::string_vi
                 return std::nullopt;
             }
         }
+        // Rows merged from several reviews must not contradict each other.
+        if (auto [at, fresh] = reviewedOn.emplace(o.word, lineNo); !fresh) {
+            error = "override line " + std::to_string(lineNo) + ": " + o.word + " is reviewed on line " +
+                    std::to_string(at->second) + " already";
+            return std::nullopt;
+        }
         out.push_back(std::move(o));
     }
     return out;
@@ -107,12 +116,78 @@ std::string italianPos(const std::vector<const LexEntry*>& entries, const Italia
     // Infinitives used as nouns (potere, dovere, piacere) are counted
     // mostly through their verb forms.
     if (lemmas && lemmas->IsVerb(word)) return "v";
+    // A noun or adjective the lexicon knows as one class only is that class,
+    // whatever the Italian-Japanese data heads its article with (amico:
+    // "adj" there).
+    if (lemmas && lemmas->IsNoun(word) != lemmas->IsAdjective(word)) {
+        const std::string own = lemmas->IsNoun(word) ? "n" : "adj";
+        for (const LexEntry* e : entries)
+            if (e->pos == own) return own;
+    }
     if (!entries.empty()) return entries.front()->pos;
     if (lemmas) {
         if (lemmas->IsNoun(word)) return "n";
         if (lemmas->IsAdjective(word)) return "adj";
     }
     return "";
+}
+
+// What fitting a Japanese meaning to the Italian word's part of speech does.
+enum class FormFit { Keep, Drop, AsNoun, AsAdjective };
+
+// A verb is glossed with a Japanese verb (感謝 -> 感謝する), an adjective with
+// an adjective (真剣 -> 真剣な, 個人 -> 個人の), a noun with no verb
+// (appuntamento: 待ち合わせる is "to meet up"). Where the Italian word is
+// both noun and adjective, a Japanese noun is its noun sense (fine: 終わり)
+// and a Japanese adjective its adjective sense (nero: 黒い); an adjective
+// only takes の after a Japanese noun.
+FormFit fitForm(const EdictDictionary* edict, const std::vector<const std::unordered_map<std::string, int>*>& commonness,
+                const std::string& pos, bool alsoNoun, bool alsoAdjective, bool mannerAdverb, std::string& text) {
+    if (!edict) return FormFit::Keep;
+    const EdictWordClasses c = edict->WordClasses(text);
+    if (!c.known) return FormFit::Keep;
+    const bool adjective = c.adjI || c.adjNa || c.adjNo;
+    // An adverb in -mente glossed with an adjectival noun takes に
+    // (francamente: 正直 -> 正直に, intenzionalmente: 意図的に).
+    if (pos == "adv") {
+        const bool endsInNi = text.size() > 3 && text.compare(text.size() - 3, 3, "に") == 0;
+        if (mannerAdverb && c.adjNa && !c.adjI && !c.verb && !endsInNi) text += "に";
+        return FormFit::Keep;
+    }
+    if (pos == "v") {
+        const bool endsInSuru = text.size() > 6 && text.compare(text.size() - 6, 6, "する") == 0;
+        if (!c.verb && c.suru && !endsInSuru) text += "する";
+        return FormFit::Keep;
+    }
+    if (pos == "n") {
+        if (c.verb && !c.noun && !c.suru) return FormFit::Drop;
+        if (alsoAdjective && c.adjI && !c.noun) return FormFit::AsAdjective;
+        return FormFit::Keep;
+    }
+    if (pos != "adj") return FormFit::Keep;
+    if (c.adjI || c.verb) return FormFit::Keep;
+    if (c.adjNa || c.adjNo) {
+        // The form the dictionaries' own meanings use more (主な, 特別な,
+        // 最近の); on a tie の, which every adjectival noun EDICT marks so
+        // takes.
+        auto used = [&](const std::string& form) {
+            int n = 0;
+            for (const auto* counts : commonness)
+                if (auto it = counts->find(form); it != counts->end()) n += it->second;
+            return n;
+        };
+        const int na = c.adjNa ? used(text + "な") : -1;
+        const int no = c.adjNo ? used(text + "の") : -1;
+        text += (na > no || (na == no && !c.adjNo)) ? "な" : "の";
+        return FormFit::Keep;
+    }
+    if (!adjective && c.noun) {
+        if (alsoNoun) return FormFit::AsNoun;
+        // An adjective of relation glossed with its noun: economico 経済,
+        // elettronico 電子 -> 経済の, 電子の.
+        text += "の";
+    }
+    return FormFit::Keep;
 }
 
 struct Candidate {
@@ -198,8 +273,16 @@ private:
     };
 
     void offer(Word& w, RankedMeaning m, double score) const {
+        const bool alsoNoun = lemmas_ && lemmas_->IsNoun(w.word);
+        const bool alsoAdjective = lemmas_ && lemmas_->IsAdjective(w.word);
+        const bool mannerAdverb = w.word.size() > 6 && w.word.compare(w.word.size() - 5, 5, "mente") == 0;
+        const FormFit fit = fitForm(edict_, {&commonness_, &en_.commonness()}, w.pos, alsoNoun, alsoAdjective,
+                                    mannerAdverb, m.text);
+        if (fit == FormFit::Drop) return;
         if (w.pos == "v" && !looksLikeJapaneseVerb(m.text)) return;
         if (!w.pos.empty()) m.pos = w.pos == "adj" || w.pos == "adv" || w.pos == "n" || w.pos == "v" ? w.pos : "x";
+        if (fit == FormFit::AsNoun) m.pos = "n";
+        if (fit == FormFit::AsAdjective) m.pos = "adj";
         auto [it, added] = w.candidates.emplace(m.text, Candidate{m, score});
         if (!added) it->second.score += score;
     }
@@ -280,8 +363,9 @@ private:
     void fromTranslations(Word& w) const {
         for (const auto& [text, c] : w.candidates)
             if (!isKatakana(text)) return;
-        // The first pass takes what two translations agree on; only if that
-        // finds nothing, the second the first translation's own.
+        // The first pass takes what two translations agree on and the first
+        // translation's own main meanings; only if that finds nothing, the
+        // second the first translation's own.
         for (int pass = 0; pass < 2; ++pass) {
             bool found = false;
             for (size_t i = 0; i < w.translations.size() && i < (pass == 0 ? 4u : 1u); ++i) {
@@ -293,8 +377,14 @@ private:
                     // Italian word's own.
                     if (w.pos == "v" ? m.pos != "v" : !w.posSet.empty() && !w.posSet.count(m.pos)) continue;
                     const int n = confirmations(w, m.text, m.pos);
-                    if (pass == 0 ? n < 2 : !(m.support >= EdictSupport::Primary && place <= 2)) continue;
-                    offer(w, m, 2.0 + n + (m.support >= EdictSupport::Common ? 1 : 0));
+                    const bool firstOwn = i == 0 && m.support >= EdictSupport::Primary && place <= 2;
+                    if (pass == 0 ? n < 2 && !firstOwn : !firstOwn) continue;
+                    // The first translation names the main sense: what later
+                    // ones agree on without it is a side sense (chiave, "key,
+                    // wrench, spanner": 鍵, not スパナ).
+                    const bool firstGives =
+                        edict_ && edict_->Support(m.text, w.translations.front(), m.pos) >= EdictSupport::Listed;
+                    offer(w, m, 2.0 + n + (m.support >= EdictSupport::Common ? 1 : 0) + (firstGives ? 1 : -1));
                     found = true;
                 }
             }
@@ -340,12 +430,17 @@ private:
 std::vector<LearningEntry> buildItalian(const WordListSources& src, const EnglishLexicon& en,
                                         const std::set<std::string>& quoteWords, size_t count) {
     const ItalianGlosser glosser(src, en);
+    const ItalianGlossChecks checks(src.edict, src.italianLemmas, &en);
     std::map<std::string, const ItalianOverride*> overrides;
     for (const auto& o : src.italianOverrides) overrides[o.word] = &o;
     std::vector<LemmaCount> lemmaCounts;
     if (src.italianLemmas)
-        lemmaCounts = CountItalianLemmas(src.italianFrequencies, *src.italianLemmas,
-                                         [&](const std::string& w) { return glosser.isHeadword(w); });
+        // A word the reviewed table glosses counts for itself too (ecco,
+        // invece, qualcuno: neither the lexicon nor the dictionaries have them).
+        lemmaCounts = CountItalianLemmas(src.italianFrequencies, *src.italianLemmas, [&](const std::string& w) {
+            const auto o = overrides.find(w);
+            return glosser.isHeadword(w) || (o != overrides.end() && !o->second->meanings.empty());
+        });
     std::vector<LearningEntry> out;
     for (const LemmaCount& lc : lemmaCounts) {
         if (out.size() >= count) break;
@@ -355,7 +450,7 @@ std::vector<LearningEntry> buildItalian(const WordListSources& src, const Englis
         if (const auto overridden = overrides.find(word); overridden != overrides.end()) {
             e.meanings = overridden->second->meanings;  // empty: dropped
         } else if (!glosser.leftOut(word)) {
-            setMeanings(e, glosser.meanings(word));
+            setMeanings(e, checks.Fit(word, glosser.translations(word), glosser.meanings(word)));
         }
         if (e.meanings.empty()) continue;
         // The English word of the same origin among the translations.

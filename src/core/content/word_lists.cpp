@@ -24,6 +24,9 @@ using namespace lexicon;
 // it counts as an everyday word.
 constexpr int kEverydayGloss = 6;
 
+// Meanings a learning entry shows: fewer, surer meanings teach better.
+constexpr size_t kWordMeanings = 3;
+
 // A learning entry with the rank that places it in the lists.
 struct Placed {
     LearningEntry entry;
@@ -42,8 +45,8 @@ std::vector<Placed> wordEntries(const EnglishLexicon& en, const std::string& w, 
     std::vector<Placed> out;
     if (entries.size() >= 2) {
         std::vector<const LexEntry*> a{entries[0]}, b{entries[1]};
-        auto ma = en.wordMeanings(a, w, 4);
-        auto mb = en.wordMeanings(b, w, 4);
+        auto ma = en.wordMeanings(a, w, kWordMeanings, false);
+        auto mb = en.wordMeanings(b, w, kWordMeanings, false);
         // A second part of speech that has only meanings EDICT contradicts
         // and slangy katakana ("stupid" as an adverb: シブい, ダサい) is no
         // word of its own.
@@ -100,7 +103,7 @@ std::vector<Placed> wordEntries(const EnglishLexicon& en, const std::string& w, 
                 Placed p;
                 p.entry.word = w + std::to_string(k + 1);
                 p.entry.pronunciation = en.notation(k == 0 ? a : b, w);
-                setMeanings(p.entry, k == 0 ? ma : mb);
+                setMeanings(p.entry, en.wordMeanings(k == 0 ? a : b, w, kWordMeanings));
                 p.rank = k == 0 ? rank : secondRank;
                 out.push_back(std::move(p));
             }
@@ -110,7 +113,7 @@ std::vector<Placed> wordEntries(const EnglishLexicon& en, const std::string& w, 
     Placed p;
     p.entry.word = w;
     p.entry.pronunciation = en.notation(entries, w);
-    setMeanings(p.entry, en.wordMeanings(entries, w, 4));
+    setMeanings(p.entry, en.wordMeanings(entries, w, kWordMeanings));
     p.rank = rank;
     out.push_back(std::move(p));
     return out;
@@ -219,7 +222,7 @@ void finishWordFile(const EnglishLexicon& en, std::vector<LearningEntry>& file,
         const auto entries = en.content(w);
         if (entries.empty() || en.british(w)) return;
         r.pronunciation = en.notation(entries, w);
-        setMeanings(r, en.wordMeanings(entries, w, 4));
+        setMeanings(r, en.wordMeanings(entries, w, kWordMeanings));
         if (r.meanings.empty()) return;
         r.linkKey1 = link.empty() ? link : linkTarget(file, link, how, r);
         present.insert(w);
@@ -271,7 +274,11 @@ WordLists BuildWordLists(const WordListSources& sources, const WordListSizes& si
     std::map<std::string, const WordOverride*, std::less<>> overrides;  // by entry word
     std::map<std::string, const WordOverride*, std::less<>> core;       // by lower-case word
     for (const auto& o : sources.overrides) {
-        overrides[o.headword] = &o;
+        if (o.action == "unlink") continue;  // (read with the links below)
+        // A core row without meanings keeps the meanings a row gives.
+        if (auto it = overrides.find(o.headword);
+            it == overrides.end() || !(o.action == "core" && o.meanings.empty()))
+            overrides[o.headword] = &o;
         if (o.action == "core") core[AsciiLower(o.headword)] = &o;
     }
     auto dropped = [&](const std::string& word) {
@@ -298,7 +305,7 @@ WordLists BuildWordLists(const WordListSources& sources, const WordListSizes& si
             p.entry.word = o.headword;
             p.entry.pronunciation = en.notation(entries, o.headword);
             if (o.meanings.empty())
-                setMeanings(p.entry, en.wordMeanings(entries, o.headword, 4));
+                setMeanings(p.entry, en.wordMeanings(entries, o.headword, kWordMeanings));
             p.rank = i;
             p.core = true;
             placed.push_back(std::move(p));
@@ -310,7 +317,11 @@ WordLists BuildWordLists(const WordListSources& sources, const WordListSizes& si
         auto it = overrides.find(e.word);
         if (it == overrides.end() || it->second->meanings.empty()) return;
         e.meanings.clear();
-        for (const auto& m : it->second->meanings) e.meanings.push_back(overrideLetter(it->second->partOfSpeech) + m);
+        const WordOverride& o = *it->second;
+        for (size_t k = 0; k < o.meanings.size(); ++k) {
+            const std::string& own = k < o.meaningPartsOfSpeech.size() ? o.meaningPartsOfSpeech[k] : std::string();
+            e.meanings.push_back(overrideLetter(own.empty() ? o.partOfSpeech : own) + o.meanings[k]);
+        }
     };
     for (auto& p : placed) reviewedMeanings(p.entry);
     std::erase_if(placed, [&](const Placed& p) { return p.entry.meanings.empty() || dropped(p.entry.word); });
@@ -358,6 +369,7 @@ WordLists BuildWordLists(const WordListSources& sources, const WordListSizes& si
         LearningEntry q;
         q.word = w;
         setMeanings(q, en.wordMeanings(w, 4));
+        reviewedMeanings(q);  // the reviewed table holds here too
         if (q.meanings.empty()) continue;
         if (!unlinked.count(w)) q.linkKey1 = en.derivationBase(w);
         quoteWords.insert(w);
@@ -411,6 +423,9 @@ std::string RenderQuoteFile(int version, const std::vector<LearningEntry>& entri
 
 std::optional<std::vector<WordOverride>> ParseWordOverrides(std::string_view text, std::string& error) {
     std::vector<WordOverride> out;
+    // Rows merged from several reviews must not contradict each other: a
+    // headword is dropped or glossed once (a core row may stand beside it).
+    std::map<std::string, int, std::less<>> reviewedOn;
     int lineNumber = 0;
     for (const std::string& raw : Split(text, "\n")) {
         ++lineNumber;
@@ -423,18 +438,38 @@ std::optional<std::vector<WordOverride>> ParseWordOverrides(std::string_view tex
             return std::nullopt;
         };
         if (f.size() != 5) return bad("needs headword, action, part of speech, meanings and reason");
-        WordOverride o{Trim(f[0]), Trim(f[1]), Trim(f[2]), {}, Trim(f[4])};
+        WordOverride o{Trim(f[0]), Trim(f[1]), Trim(f[2]), {}, Trim(f[4]), {}};
         if (o.headword.empty()) return bad("no headword");
         if (o.action != "drop" && o.action != "meanings" && o.action != "core" && o.action != "unlink")
             return bad("unknown action " + o.action);
         if (!o.partOfSpeech.empty() && !isContentPos(o.partOfSpeech)) return bad("unknown part of speech " + o.partOfSpeech);
         if (o.reason.empty()) return bad("every row gives its reason");
-        for (const auto& m : Split(f[3], "/"))
-            if (!Trim(m).empty()) o.meanings.push_back(Trim(m));
+        for (const auto& m : Split(f[3], "/")) {
+            std::string text = Trim(m);
+            if (text.empty()) continue;
+            std::string pos;
+            const size_t colon = text.find(':');
+            if (colon != std::string::npos && colon > 0 &&
+                std::all_of(text.begin(), text.begin() + static_cast<long>(colon),
+                            [](char c) { return c >= 'a' && c <= 'z'; })) {
+                pos = text.substr(0, colon);
+                if (!isContentPos(pos) && pos != "x") return bad("unknown part of speech " + pos);
+                text = Trim(text.substr(colon + 1));
+            }
+            o.meanings.push_back(text);
+            o.meaningPartsOfSpeech.push_back(pos);
+        }
         if (o.action == "meanings" && o.meanings.empty()) return bad("no meanings");
         if ((o.action == "drop" || o.action == "unlink") && !o.meanings.empty())
             return bad("a " + o.action + " row has no meanings");
         if (o.meanings.size() > 4) return bad("at most four meanings");
+        // (A word's link is reviewed apart from its meanings: "unlink" rows
+        // are counted on their own.)
+        if (o.action != "core") {
+            auto [at, fresh] = reviewedOn.emplace(o.action == "unlink" ? "unlink " + o.headword : o.headword,
+                                                  lineNumber);
+            if (!fresh) return bad(o.headword + " is reviewed on line " + std::to_string(at->second) + " already");
+        }
         out.push_back(std::move(o));
     }
     return out;

@@ -173,6 +173,7 @@ TEST(ItalianOverrides, ReadsTheReviewedTable) {
         {"piano\tmピアノ\twhy\n", "bad meaning"},                        // a label letter
         {"piano\tnpiano\twhy\n", "bad meaning"},                         // no Japanese
         {"piano\tn一;n二;n三;n四;n五\twhy\n", "more than four"},
+        {"piano\tnピアノ\twhy\npiano\tdrop\tanother review\n", "line 2: piano is reviewed on line 1"},
     };
     for (const auto& b : bad) {
         error.clear();
@@ -208,6 +209,30 @@ struct Dict {
     }
 };
 
+// The sources of a small world of real dictionary lines, and the Italian
+// list built from them: word -> meanings.
+WordListSources worldOf(const DictdDictionary& ij, const DictdDictionary& ie, const DictdDictionary& ej,
+                        const EdictDictionary& edict, const ItalianLemmas& lemmas) {
+    WordListSources src;
+    src.englishJapanese = &ej;
+    src.italianJapanese = &ij;
+    src.italianEnglish = &ie;
+    src.edict = &edict;
+    src.italianLemmas = &lemmas;
+    return src;
+}
+
+std::map<std::string, std::vector<std::string>> italianMeanings(const WordListSources& src) {
+    WordListSizes sizes;
+    sizes.basic = 2;
+    sizes.advanced = 1;
+    sizes.phrases = 0;
+    sizes.italian = 10;
+    std::map<std::string, std::vector<std::string>> m;
+    for (const auto& e : BuildWordLists(src, sizes).italian) m[e.word] = e.meanings;
+    return m;
+}
+
 TEST(ItalianList, ChecksTheItalianJapaneseMeanings) {
     Dict itaJpn, itaEng, engJpn;
     itaJpn.add("impedire", "impedire //impeˈdire// <v>\n禁じる\n");
@@ -239,25 +264,10 @@ TEST(ItalianList, ChecksTheItalianJapaneseMeanings) {
     ItalianLemmas lemmas;
     for (const char* w : {"impedire", "sborrare"}) lemmas.Add(w, w, ItalianWordClass::Verb);
     for (const char* w : {"assegno", "piano"}) lemmas.Add(w, w, ItalianWordClass::Noun);
-    WordListSources src;
-    src.englishJapanese = &ej;
-    src.italianJapanese = &ij;
-    src.italianEnglish = &ie;
-    src.edict = &edict;
+    WordListSources src = worldOf(ij, ie, ej, edict, lemmas);
     src.englishFrequencies = {{"check", 50}, {"plain", 40}, {"prevent", 30}, {"hinder", 20}, {"cheque", 10}};
     src.italianFrequencies = {{"sborrare", 900}, {"piano", 500}, {"assegno", 300}, {"impedire", 200}};
-    src.italianLemmas = &lemmas;
-    WordListSizes sizes;
-    sizes.basic = 2;
-    sizes.advanced = 1;
-    sizes.phrases = 0;
-    sizes.italian = 10;
-    auto meaningsOf = [](const WordLists& l) {
-        std::map<std::string, std::vector<std::string>> m;
-        for (const auto& e : l.italian) m[e.word] = e.meanings;
-        return m;
-    };
-    const auto built = meaningsOf(BuildWordLists(src, sizes));
+    const auto built = italianMeanings(src);
     // 禁じる is "to prohibit": no translation says so; 妨げる is what
     // prevent and hinder share. チェック is a cheque only in EDICT's third
     // sense, and 小切手 is what check and cheque share: the Japanese word
@@ -273,10 +283,84 @@ TEST(ItalianList, ChecksTheItalianJapaneseMeanings) {
     // The reviewed correction decides piano, and "drop" removes a word.
     src.italianOverrides = {{"piano", {"nピアノ", "n階", "n計画", "d静かに"}, "reviewed"},
                             {"assegno", {}, "reviewed"}};
-    const auto corrected = meaningsOf(BuildWordLists(src, sizes));
+    const auto corrected = italianMeanings(src);
     EXPECT_EQ(corrected.at("piano"), (std::vector<std::string>{"nピアノ", "n階", "n計画", "d静かに"}));
     EXPECT_EQ(corrected.count("assegno"), 0u);
     EXPECT_EQ(corrected.at("impedire"), std::vector<std::string>{"v妨げる"});
+}
+
+// Meanings take the Italian word's part of speech, and the first
+// translation names the main sense; real WikDict, FreeDict and EDICT lines.
+TEST(ItalianList, FitsMeaningsToThePartOfSpeech) {
+    Dict itaJpn, itaEng, engJpn;
+    itaJpn.add("appuntamento", "appuntamento // // <n>\n1. アポ\nincontro prefissato\n2. 待ち合わせる\nincontro\n");
+    itaJpn.add("serio", "serio /sˈɛrio/ <adj>\n真剣\ngrave, preoccupante\n");
+    itaJpn.add("studiare", "studiare // // <v>\n1. 勉強\nimparare\n");
+    itaJpn.add("amico", "amico /amˈiko/ <adj>\n1. 友人\n");
+    itaJpn.add("nero", "nero // // <n>\n1. 黒い, 黒\ndi colore nero\n");
+    itaJpn.add("francamente", "francamente //fraŋka'mente// <adv>\n正直\n");
+    itaEng.add("appuntamento", "appuntamento /apːʊntamˈento/\nappointment, date, rendezvous\n");
+    itaEng.add("serio", "serio /sˈɛrio/\nearnest, serious, staid\n");
+    itaEng.add("studiare", "studiare /stʊdjˈare/\nstudy\n");
+    itaEng.add("amico", "amico /amˈiko/\nfriend\n");
+    itaEng.add("nero", "nero /nˈero/\n1. black\n");
+    itaEng.add("chiave", "chiave /kjˈave/\n1. key, wrench\n2. adjustable wrench, spanner\n");
+    itaEng.add("francamente", "francamente /frankamˈente/\nfrankly, honestly\n");
+    engJpn.add("appointment", "appointment //əˈpɔɪntmənt// <n>\n約束\nan arrangement to meet\n");
+    engJpn.add("date", "date //deɪt// <n>\n1. 日付\nday\n2. 約束\nmeeting\n");
+    engJpn.add("study", "study //ˈstʌdi// <v>\n勉強, 学ぶ\nto learn\n");
+    engJpn.add("friend", "friend //fɹɛnd// <n>\n友人, 友\na person one likes\n");
+    engJpn.add("black", "black //blæk// <adj>\n黒い, 黒\nof the colour\n");
+    engJpn.add("key", "key //kiː// <n>\n鍵\nopens a lock\n");
+    engJpn.add("wrench", "wrench //ɹɛnt͡ʃ// <n>\nスパナ, レンチ\na tool\n");
+    engJpn.add("spanner", "spanner //ˈspænɚ// <n>\nスパナ, レンチ\na tool\n");
+    engJpn.add("frankly", "frankly //ˈfɹæŋkli// <adv>\n正直\nin a frank manner\n");
+    const EdictDictionary edict = EdictDictionary::FromText(
+        "アポ /(n) (abbr) appointment/\n"
+        "待ち合わせる [まちあわせる] /(v1) to rendezvous/to meet at a prearranged place and time/(P)/\n"
+        "約束 [やくそく] /(n,vs) (1) promise/agreement/appointment/engagement/date/(P)/\n"
+        "日付 [ひづけ] /(n) date/dating/(P)/\n"
+        "真剣 [しんけん] /(adj-na) (1) serious/earnest/(n) (2) real sword/(P)/\n"
+        "勉強 [べんきょう] /(n,vs) (1) study/(n,vs) (2) diligence/(P)/\n"
+        "学ぶ [まなぶ] /(v5b) to study (in depth)/to learn/(P)/\n"
+        "友人 [ゆうじん] /(n) friend/(P)/\n"
+        "友 [とも] /(n) (1) friend/companion/(P)/\n"
+        "黒 [くろ] /(n) (1) black/(n) (2) black go stone/(P)/\n"
+        "黒い [くろい] /(adj-i) (1) black/(adj-i) (2) dark/(P)/\n"
+        "鍵 [かぎ] /(n) (1) key/(n) (2) lock/(P)/\n"
+        "スパナ /(n) spanner/wrench/\n"
+        "レンチ /(n) wrench/spanner/\n"
+        "正直 [しょうじき] /(adj-na,n) (1) honest/frank/candid/(adv) (2) honestly/frankly/(P)/\n");
+    const DictdDictionary ij = itaJpn.load(), ie = itaEng.load(), ej = engJpn.load();
+    ItalianLemmas lemmas;
+    lemmas.Add("studiare", "studiare", ItalianWordClass::Verb);
+    for (const char* w : {"appuntamento", "amico", "nero", "chiave"}) lemmas.Add(w, w, ItalianWordClass::Noun);
+    for (const char* w : {"serio", "nero"}) lemmas.Add(w, w, ItalianWordClass::Adjective);
+    WordListSources src = worldOf(ij, ie, ej, edict, lemmas);
+    src.englishFrequencies = {{"date", 90}, {"key", 80},     {"black", 70},   {"friend", 60},  {"study", 50},
+                              {"serious", 40}, {"appointment", 30}, {"wrench", 20}, {"spanner", 10},
+                              {"frankly", 5}};
+    src.italianFrequencies = {{"amico", 900}, {"nero", 800},  {"serio", 700},
+                              {"studiare", 600}, {"appuntamento", 500}, {"chiave", 400}, {"francamente", 300}};
+    const auto built = italianMeanings(src);
+    const struct {
+        const char* word;
+        std::vector<std::string> meanings;
+    } cases[] = {
+        // 待ち合わせる is a verb, no gloss of a noun; アポ, a clipped loanword,
+        // gives way to 約束, which appointment and date share.
+        {"appuntamento", {"n約束"}},
+        {"serio", {"a真剣な"}},                    // an adjectival noun takes な
+        {"studiare", {"v勉強する", "v学ぶ"}},      // a noun taking する is glossed with it
+        {"amico", {"n友人"}},                       // a noun, whatever the article's heading says
+        {"nero", {"n黒", "a黒い"}},                 // both: each meaning with its own class
+        {"chiave", {"n鍵"}},                        // key, not the wrench the later translations share
+        {"francamente", {"d正直に"}},               // an adverb in -mente: the adjectival noun takes に
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(built.count(c.word)) << c.word;
+        EXPECT_EQ(built.at(c.word), c.meanings) << c.word;
+    }
 }
 
 // The fixture end to end: the list follows the Italian frequencies counted by
@@ -299,8 +383,10 @@ TEST(ItalianList, FollowsTheItalianFrequenciesByLemma) {
     for (const auto& e : generated->lists.italian) words.push_back(e.word);
     // essere (è, sono) before andare (vado, va) before casa (casa, case); the
     // pronoun form vederti counts for vedere; "una", "cazzo", "okay" are
-    // left out, gatto by the reviewed table.
-    EXPECT_EQ(words, (std::vector<std::string>{"essere", "andare", "casa", "vedere", "acqua", "cane", "servire"}));
+    // left out, gatto by the reviewed table; ecco, which only the reviewed
+    // table knows, counts for itself.
+    EXPECT_EQ(words,
+              (std::vector<std::string>{"essere", "andare", "casa", "vedere", "acqua", "ecco", "cane", "servire"}));
     EXPECT_EQ(generated->lists.italian.front().meanings, (std::vector<std::string>{"vである", "vいる", "vある"}));
 
     // A missing Italian source is an error naming the file.

@@ -26,6 +26,8 @@ TEST(PronunciationNotation, ConvertsIpaWithStressOnTheFollowingVowel) {
         {"ˈbɛɾɚ", "b[E3!]t[E2]"},              // the American flap is written t
         {"ˈtaɪ.ɡɚ", "t[a!]ig[E2]"},
         {"ə ˈlɑt", "[E] l[A!]t"},
+        {"sᵻkjˈʊɹɹᵻɾi", "s[I]kj[U!]r[I]ti"},   // the synthesiser's doubled r is one r
+        {"dʒjˈʊɹɹɚ", "[dz][U!]r[E2]"},          // no glide after an affricate
     };
     for (const auto& c : cases) {
         auto notation = IpaToNotation(c.ipa);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "core/content/sound_synth.h"
@@ -82,6 +83,38 @@ TEST(ShippedContent, PhrasesHoldNoSexualIdioms) {
         for (size_t i = 2; i < f.size(); ++i)
             for (const char* g : glosses) EXPECT_EQ(f[i].find(g), std::string::npos) << f[1] << ": " << f[i];
     }
+}
+
+// Idioms by their idiomatic meaning, not word by word, and meanings that are
+// clean Japanese: no misspelt proverb, no punctuation or stray space, no
+// doubled する, no euphemism or jargon entry.
+TEST(ShippedContent, PhrasesAreGlossedByTheirMeaning) {
+    std::map<std::string, std::vector<std::string>> byPhrase;
+    for (const auto& f : decodedLines("TJ_enc.dat"))
+        if (f.size() > 2) byPhrase[f[1]] = std::vector<std::string>(f.begin() + 2, f.end());
+    ASSERT_GT(byPhrase.size(), 900u);
+    const struct {
+        const char* phrase;
+        const char* first;
+    } idioms[] = {{"drop off", "降ろす"},
+                  {"outside the box", "既成概念にとらわれずに"},
+                  {"set in stone", "確定して変えられない"},
+                  {"strike while the iron is hot", "鉄は熱いうちに打て"},
+                  {"under @ thumb", "〜の言いなりになって"},
+                  {"go over", "見直す"},
+                  {"fair and square", "正々堂々と"}};
+    for (const auto& i : idioms) {
+        auto it = byPhrase.find(i.phrase);
+        ASSERT_NE(it, byPhrase.end()) << i.phrase;
+        EXPECT_EQ(it->second.front(), i.first) << i.phrase;
+    }
+    for (const char* gone : {"number two", "open set", "or @", "what you see is what you get"})
+        EXPECT_FALSE(byPhrase.count(gone)) << gone;
+    for (const auto& [phrase, meanings] : byPhrase)
+        for (const auto& m : meanings) {
+            for (const char* bad : {"膳は急げ", "文珠", "。", "！", " ", "するする"})
+                EXPECT_EQ(m.find(bad), std::string::npos) << phrase << ": " << m;
+        }
 }
 
 // A first run reads the bundled site catalogue: it must name the shipped files
@@ -183,6 +216,9 @@ TEST(ShippedContent, PronunciationsAreGeneralAmerican) {
                 for (const char* yod : {"tju", "dju", "nju", "sju"})
                     EXPECT_EQ(p.find(yod), std::string::npos) << name << " " << word << ": " << p;
             }
+            // No doubled r (the synthesiser's "ʊɹɹ"), no glide after an affricate.
+            EXPECT_EQ(p.find("rr"), std::string::npos) << name << " " << word << ": " << p;
+            EXPECT_EQ(p.find("[dz]j"), std::string::npos) << name << " " << word << ": " << p;
             // A word spelled with a final r sound keeps it.
             for (const char* ending : {"er", "or", "ar", "ure", "ore", "ire", "eer", "ear", "air"}) {
                 if (!endsWith(word, ending)) continue;
@@ -203,8 +239,11 @@ TEST(ShippedContent, WordListsHoldTheEverydayCoreInAmericanSpelling) {
                                         "harbour", "rumour", "flavour", "armour", "centre", "theatre", "metre",
                                         "practise", "realise", "organise", "recognise", "apologise", "defence",
                                         "offence", "grey", "programme", "travelled", "jewellery", "organisation"};
-    const std::set<std::string> vulgar{"boob", "boobs", "willy", "mara", "fuck", "shit", "cunt", "pussy", "whore"};
-    const std::set<std::string> vulgarMeanings{"おっぱい", "ぱいぱい", "ぱいおつ", "ちんちん", "魔羅", "睾丸"};
+    const std::set<std::string> vulgar{"boob", "boobs", "willy", "mara", "fuck", "shit", "cunt", "pussy", "whore",
+                                       "porn", "horny", "sexy", "stripper", "condom", "orgasm", "erotic", "lust",
+                                       "pervert", "prostitute", "rapist"};
+    const std::set<std::string> vulgarMeanings{"おっぱい", "ぱいぱい", "ぱいおつ", "ちんちん", "魔羅", "睾丸",
+                                               "まぐわい", "男根", "手込め", "アクメ", "エーブイ", "未通女"};
     std::set<std::string> basic;
     for (const char* name : {"TT_enc.dat", "DT_enc.dat", "ENG_Quote_enc.dat"}) {
         const auto rows = decodedLines(name);

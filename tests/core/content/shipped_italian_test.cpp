@@ -75,6 +75,20 @@ TEST(ShippedItalian, HoldsTheEverydayCoreAndNoVulgarWord) {
     }
 }
 
+// Spearman's rank correlation between place in the list and the ranks given.
+double spearman(const std::vector<size_t>& ranks) {
+    const size_t n = ranks.size();
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return ranks[a] < ranks[b]; });
+    std::vector<double> byRank(n);
+    for (size_t k = 0; k < n; ++k) byRank[order[k]] = static_cast<double>(k);
+    double d2 = 0;
+    for (size_t i = 0; i < n; ++i) d2 += (static_cast<double>(i) - byRank[i]) * (static_cast<double>(i) - byRank[i]);
+    const double nn = static_cast<double>(n);
+    return 1 - 6 * d2 / (nn * (nn * nn - 1));
+}
+
 // The order is the spoken-Italian one: the words are mostly frequent forms
 // themselves, and their places follow the frequency list's ranks closely.
 // (A list ordered through English translations, as IT once was, holds
@@ -101,17 +115,15 @@ TEST(ShippedItalian, FollowsTheSpokenItalianFrequencies) {
     size_t frequentFirst = 0;
     for (size_t i = 0; i < 200; ++i) frequentFirst += ranks[i] < 2000 ? 1 : 0;
     EXPECT_GE(frequentFirst, 180u);
-    // Spearman's rank correlation between place in the list and rank.
-    std::vector<size_t> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return ranks[a] < ranks[b]; });
-    std::vector<double> byRank(n);
-    for (size_t k = 0; k < n; ++k) byRank[order[k]] = static_cast<double>(k);
-    double d2 = 0;
-    for (size_t i = 0; i < n; ++i) d2 += (static_cast<double>(i) - byRank[i]) * (static_cast<double>(i) - byRank[i]);
-    const double nn = static_cast<double>(n);
-    const double rho = 1 - 6 * d2 / (nn * (nn * nn - 1));
-    EXPECT_GT(rho, 0.8);
+    // Spearman's rank correlation between place in the list and rank, over
+    // the words other than verbs: a verb is counted through all its
+    // conjugated forms, and its infinitive is seldom the commonest of them
+    // (preferire is 339th in the list, the form "preferire" 22042nd).
+    std::vector<size_t> nonVerbRanks;
+    for (size_t i = 0; i < n; ++i)
+        if (rows[i].meanings.empty() || rows[i].meanings.front().front() != 'v') nonVerbRanks.push_back(ranks[i]);
+    EXPECT_GT(nonVerbRanks.size(), n * 3 / 4);
+    EXPECT_GT(spearman(nonVerbRanks), 0.85);
 }
 
 }  // namespace

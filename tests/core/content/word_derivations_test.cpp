@@ -171,6 +171,11 @@ TEST(RelatedWordLinks, UnlinkRowsAreReadAndChecked) {
     EXPECT_EQ(rows->front().action, "unlink");
     EXPECT_FALSE(ParseWordOverrides("organize\tunlink\t\t組織\twhy\n", error));
     EXPECT_NE(error.find("line 1"), std::string::npos);
+    // A word's link is reviewed apart from its meanings, but once.
+    EXPECT_TRUE(ParseWordOverrides("organize\tmeanings\tv\t整理する\twhy\norganize\tunlink\t\t\twhy\n", error))
+        << error;
+    EXPECT_FALSE(ParseWordOverrides("organize\tunlink\t\t\twhy\norganize\tunlink\t\t\twhy again\n", error));
+    EXPECT_NE(error.find("line 2"), std::string::npos);
 }
 
 }  // namespace
