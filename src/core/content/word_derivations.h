@@ -98,9 +98,9 @@ private:
     mutable std::unordered_map<std::string, std::vector<Article>> parsed_;
 };
 
-// The forms of an English word its definitions may use: "write" -> writes,
-// wrote is not guessed, but written, writing, writer are not either; the
-// regular ones: writes, writed, writing, and the word itself.
+// The regular forms of an English word a definition may use for it: the
+// word, -s/-es, -ed/-d, -ing (with a dropped e, y -> ie, a doubled final
+// consonant): "write" -> writes, writing; irregular ones are not guessed.
 std::set<std::string> RegularForms(const std::string& word);
 
 // How far the Japanese meanings of two words agree: a shared word part of
