@@ -50,7 +50,7 @@ int run(const std::vector<std::string>& args) {
         return 1;
     }
     const bool phrase = code == "TJ";
-    const auto entries = veltara::content::SampleLearningFile(*plain, phrase, sample, seed);
+    const auto entries = veltara::content::SampleLearningFile(*plain, phrase, sample, seed, code != "IT");
     std::cout << code << ": " << entries.size() << " learning words sampled with seed " << seed << "\n"
               << veltara::content::FormatReview(entries);
     return 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <set>
 
 #include "core/content/dictd_dictionary.h"
 #include "core/util/utf8_text.h"
@@ -209,13 +210,19 @@ EdictDictionary EdictDictionary::FromText(std::string_view utf8) {
         l.reading = reading;
         bool usuallyKana = false;
         Sense current;
-        bool marginal = false;
+        bool marginal = false, vulgar = false;
+        size_t glossedSenses = 0, vulgarSenses = 0;
         std::string pendingPos;
         auto flush = [&]() {
+            if (!current.glosses.empty()) {
+                ++glossedSenses;
+                if (vulgar) ++vulgarSenses;
+            }
             if (!current.glosses.empty() && !marginal) l.senses.push_back(current);
             current = Sense{};
             current.pos = pendingPos;
             marginal = false;
+            vulgar = false;
         };
         for (const std::string& rawField : Split(line.substr(slash + 2), "/")) {
             std::string_view field = rawField;
@@ -233,6 +240,8 @@ EdictDictionary EdictDictionary::FromText(std::string_view utf8) {
                 bool number = !group.empty();
                 for (char c : group) number = number && c >= '0' && c <= '9';
                 std::vector<std::string> tags = Split(group, ",");
+                for (const auto& t : tags)
+                    if (t == "vulg" || t == "X") vulgar = true;
                 bool allPos = !tags.empty();
                 for (const auto& t : tags) allPos = allPos && isPosTag(t);
                 if (number) {
@@ -276,6 +285,11 @@ EdictDictionary EdictDictionary::FromText(std::string_view utf8) {
                 while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
             }
             Gloss g;
+            if (field.size() > 2 && field.front() == '(') {
+                const size_t close = field.find(')');
+                if (close != std::string_view::npos && field.substr(1, close - 1).find(' ') == std::string_view::npos)
+                    g.field = std::string(field.substr(1, close - 1));
+            }
             g.head = GlossHead(field, &g.qualified, &g.noteBefore);
             // "the Horse (seventh sign of the Chinese zodiac)": a name, not
             // the animal.
@@ -286,11 +300,19 @@ EdictDictionary EdictDictionary::FromText(std::string_view utf8) {
             if (!g.head.empty()) current.glosses.push_back(std::move(g));
         }
         flush();
+        if (glossedSenses > 0 && vulgarSenses == glossedSenses) {
+            d.vulgarOnly_.insert(form);
+            if (!reading.empty()) d.vulgarOnly_.insert(reading);
+        }
         if (l.senses.empty()) continue;
         if (usuallyKana && !reading.empty()) l.form = reading;
         const size_t index = d.lines_.size();
         d.byForm_[form].push_back(index);
         if (!reading.empty() && reading != form) d.byForm_[reading].push_back(index);
+        if (!reading.empty()) {
+            const std::u32string chars = DecodeUtf8(form);
+            if (chars.size() == 1 && IsKanji(chars[0])) d.kanjiByReading_[reading].push_back(form);
+        }
         if (l.common && isAllJapanese(l.form)) {
             const Sense& first = l.senses.front();
             d.byHead_[first.glosses[firstWordGloss(first)].head].push_back(index);
@@ -450,6 +472,56 @@ bool EdictDictionary::GlossNear(std::string_view japanese, std::string_view engl
                 }
             }
     return false;
+}
+
+std::string EdictDictionary::HomophoneSpelling(std::string_view japanese) const {
+    if (byForm_.count(std::string(japanese))) return {};
+    const std::u32string chars = DecodeUtf8(japanese);
+    if (chars.size() < 3) return {};  // too short: a neighbour is found for nearly anything
+    std::string found;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        if (!IsKanji(chars[i])) continue;
+        const std::string kanji = EncodeUtf8(std::u32string(1, chars[i]));
+        auto own = byForm_.find(kanji);
+        if (own == byForm_.end()) continue;
+        std::set<std::string> tried;
+        for (size_t index : own->second) {
+            // One kana is no test: counters and suffixes share them (日, 下: か).
+            if (DecodeUtf8(lines_[index].reading).size() < 2) continue;
+            auto same = kanjiByReading_.find(lines_[index].reading);
+            if (same == kanjiByReading_.end()) continue;
+            for (const std::string& other : same->second) {
+                if (other == kanji || !tried.insert(other).second) continue;
+                std::u32string candidate = chars;
+                candidate[i] = DecodeUtf8(other).front();
+                const std::string spelled = EncodeUtf8(candidate);
+                if (!byForm_.count(spelled) || spelled == found) continue;
+                if (!found.empty()) return {};  // two words could be meant
+                found = spelled;
+            }
+        }
+    }
+    return found;
+}
+
+bool EdictDictionary::VulgarOnly(std::string_view japanese) const {
+    // A form with a decent sense on another line is not vulgar only.
+    return vulgarOnly_.count(std::string(japanese)) > 0 && !byForm_.count(std::string(japanese));
+}
+
+bool EdictDictionary::ScienceTermOnly(std::string_view japanese, std::string_view english) const {
+    static const std::set<std::string, std::less<>> sciences{"math", "physics", "chem", "biol", "anat", "astron", "geol"};
+    auto it = byForm_.find(std::string(japanese));
+    if (it == byForm_.end()) return false;
+    bool term = false;
+    for (size_t index : it->second)
+        for (const Sense& sense : lines_[index].senses)
+            for (const Gloss& g : sense.glosses) {
+                if (g.head != english) continue;
+                if (lines_[index].common || !sciences.count(g.field)) return false;
+                term = true;
+            }
+    return term;
 }
 
 EdictWordClasses EdictDictionary::WordClasses(std::string_view japanese) const {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace veltara::content {
@@ -102,12 +103,28 @@ public:
     // 見付ける; 買い得 and お買い得; 感じる and 感ずる).
     bool SameWord(std::string_view a, std::string_view b) const;
 
+    // The spelling EDICT knows of a form it does not know, when one kanji
+    // of it stands for another of the same reading ("膳は急げ" for
+    // "善は急げ": 膳 and 善 are both ぜん) and only one such spelling is
+    // an EDICT word; empty otherwise.
+    std::string HomophoneSpelling(std::string_view japanese) const;
+
+    // Whether EDICT knows japanese only in vulgar or sexual senses (手コキ,
+    // やり逃げ): no meaning for a learner, whatever the English data says.
+    bool VulgarOnly(std::string_view japanese) const;
+
+    // Whether EDICT glosses japanese as english only as a term of one of
+    // the sciences it labels (math, physics, chem, biol, anat, astron,
+    // geol), on lines not marked common: "開集合", "(math) open set".
+    bool ScienceTermOnly(std::string_view japanese, std::string_view english) const;
+
 private:
     struct Gloss {
         std::string head;
         bool qualified = false;
         bool noteBefore = false;
         bool name = false;  // capitalised: a name such as a zodiac sign
+        std::string field;  // the one-word label before it ("math" in "(math) open set")
     };
     struct Sense {
         std::string pos;  // letters n, v, a(djective), d (adverb), s (noun taking する), e.g. "ns"
@@ -127,6 +144,8 @@ private:
     std::vector<Line> lines_;
     std::unordered_map<std::string, std::vector<size_t>> byForm_;     // written form or reading -> lines
     std::unordered_map<std::string, std::vector<size_t>> byHead_;     // gloss head -> common lines
+    std::unordered_map<std::string, std::vector<std::string>> kanjiByReading_;  // reading -> single kanji
+    std::unordered_set<std::string> vulgarOnly_;  // forms whose every sense is vulgar or sexual
 };
 
 }  // namespace veltara::content

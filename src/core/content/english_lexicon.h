@@ -294,6 +294,14 @@ private:
     const EdictDictionary* edict_ = nullptr;
 };
 
+// A phrase's meaning in the form of the phrase's part of speech, as far as
+// EDICT tells the word's class: a verb phrase takes a verb (参加 -> 参加する
+// for "take part"), an adverb phrase an adverb (詳しい -> 詳しく for "in
+// detail"). A form EDICT does not know but spells with another kanji of the
+// same reading is spelled as EDICT does (膳は急げ -> 善は急げ); a closing
+// full stop or exclamation mark goes.
+std::string phraseMeaningForm(const EdictDictionary& edict, const std::string& meaning, std::string_view pos);
+
 // The list builders besides the English word files.
 // overrides: reviewed rows by phrase (drop, or these meanings).
 std::vector<LearningEntry> buildPhrases(const EnglishLexicon& en, size_t count,

@@ -350,7 +350,9 @@ int stressedAffricatesBeforeU(const std::u32string& s) {
 // syllable ("njuː", "ˈstjuːpɪd", "djˈuːs"), which General American drops.
 // Across a syllable break ("ʌnˈjuːʒuəl") or unstressed ("kənˈtɪnjuː") the
 // glide stays.
-bool alveolarYod(const std::u32string& s) {
+// Where such a glide starts (its "j" or "(j)") and how many characters it
+// takes, or npos.
+std::pair<size_t, size_t> alveolarYodAt(const std::u32string& s) {
     const bool oneSyllable = syllableCount(s) <= 1;
     for (size_t i = 0; i + 2 < s.size(); ++i) {
         const char32_t c = s[i];
@@ -360,6 +362,7 @@ bool alveolarYod(const std::u32string& s) {
         if (k >= s.size() || s[k] != U'j') continue;
         ++k;
         if (k < s.size() && s[k] == U')') ++k;
+        const size_t glideEnd = k;
         bool stressed = oneSyllable;
         while (k < s.size() && (s[k] == U'ˈ' || s[k] == U'ˌ')) stressed = true, ++k;
         if (k >= s.size() || (s[k] != U'u' && s[k] != U'ʊ' && s[k] != U'ʉ')) continue;
@@ -372,9 +375,18 @@ bool alveolarYod(const std::u32string& s) {
             }
             if (vowelOf(p) || p == U'.' || p == U' ') break;
         }
-        if (stressed) return true;
+        if (stressed) return {i + 1, glideEnd - (i + 1)};
     }
-    return false;
+    return {std::u32string::npos, 0};
+}
+
+bool alveolarYod(const std::u32string& s) { return alveolarYodAt(s).first != std::u32string::npos; }
+
+// The same transcription without those glides ("mənjˈʊɹ" → "mənˈʊɹ").
+std::u32string withoutAlveolarYod(std::u32string s) {
+    for (auto at = alveolarYodAt(s); at.first != std::u32string::npos; at = alveolarYodAt(s))
+        s.erase(at.first, at.second);
+    return s;
 }
 
 }  // namespace
@@ -481,6 +493,10 @@ std::string BestNotation(const std::vector<std::string>& ipaVariants, std::strin
         if (fromReference && (candidates[best].faults > 0 || distance[best] > 2) &&
             GeneralAmericanFaults(ref, ref) == 0)
             return *fromReference;
+        // Every source keeps the British glide ("manure" as mənjˈʊɹ): drop it.
+        const std::u32string chosen = DecodeUtf8(candidates[best].ipa);
+        if (alveolarYod(chosen))
+            if (auto plainer = IpaToNotation(EncodeUtf8(withoutAlveolarYod(chosen)))) return *plainer;
         return candidates[best].notation;
     }
     for (size_t i = 1; i < candidates.size(); ++i)

@@ -10,6 +10,7 @@
 #include "core/content/dictionary_article.h"
 #include "core/content/edict_dictionary.h"
 #include "core/content/gloss_cleaning.h"
+#include "core/content/italian_gloss_checks.h"
 #include "core/content/pronunciation_notation.h"
 #include "core/util/text_file.h"
 #include "core/util/utf8_text.h"
@@ -60,6 +61,7 @@ bool IsEnglishInterjection(std::string_view w) {
 
 std::optional<std::vector<ItalianOverride>> ParseItalianOverrides(std::string_view text, std::string& error) {
     std::vector<ItalianOverride> out;
+    std::map<std::string, size_t, std::less<>> reviewedOn;
     size_t lineNo = 0;
     for (const std::string& line : SplitLines(text)) {
         ++lineNo;
@@ -85,6 +87,12 @@ std::optional<std::vector<ItalianOverride>> ParseItalianOverrides(std::string_vi
                 error = "override line " + std::to_string(lineNo) + " has more than four meanings";
                 return std::nullopt;
             }
+        }
+        // Rows merged from several reviews must not contradict each other.
+        if (auto [at, fresh] = reviewedOn.emplace(o.word, lineNo); !fresh) {
+            error = "override line " + std::to_string(lineNo) + ": " + o.word + " is reviewed on line " +
+                    std::to_string(at->second) + " already";
+            return std::nullopt;
         }
         out.push_back(std::move(o));
     }
@@ -134,11 +142,18 @@ enum class FormFit { Keep, Drop, AsNoun, AsAdjective };
 // and a Japanese adjective its adjective sense (nero: 黒い); an adjective
 // only takes の after a Japanese noun.
 FormFit fitForm(const EdictDictionary* edict, const std::vector<const std::unordered_map<std::string, int>*>& commonness,
-                const std::string& pos, bool alsoNoun, bool alsoAdjective, std::string& text) {
+                const std::string& pos, bool alsoNoun, bool alsoAdjective, bool mannerAdverb, std::string& text) {
     if (!edict) return FormFit::Keep;
     const EdictWordClasses c = edict->WordClasses(text);
     if (!c.known) return FormFit::Keep;
     const bool adjective = c.adjI || c.adjNa || c.adjNo;
+    // An adverb in -mente glossed with an adjectival noun takes に
+    // (francamente: 正直 -> 正直に, intenzionalmente: 意図的に).
+    if (pos == "adv") {
+        const bool endsInNi = text.size() > 3 && text.compare(text.size() - 3, 3, "に") == 0;
+        if (mannerAdverb && c.adjNa && !c.adjI && !c.verb && !endsInNi) text += "に";
+        return FormFit::Keep;
+    }
     if (pos == "v") {
         const bool endsInSuru = text.size() > 6 && text.compare(text.size() - 6, 6, "する") == 0;
         if (!c.verb && c.suru && !endsInSuru) text += "する";
@@ -260,8 +275,9 @@ private:
     void offer(Word& w, RankedMeaning m, double score) const {
         const bool alsoNoun = lemmas_ && lemmas_->IsNoun(w.word);
         const bool alsoAdjective = lemmas_ && lemmas_->IsAdjective(w.word);
-        const FormFit fit =
-            fitForm(edict_, {&commonness_, &en_.commonness()}, w.pos, alsoNoun, alsoAdjective, m.text);
+        const bool mannerAdverb = w.word.size() > 6 && w.word.compare(w.word.size() - 5, 5, "mente") == 0;
+        const FormFit fit = fitForm(edict_, {&commonness_, &en_.commonness()}, w.pos, alsoNoun, alsoAdjective,
+                                    mannerAdverb, m.text);
         if (fit == FormFit::Drop) return;
         if (w.pos == "v" && !looksLikeJapaneseVerb(m.text)) return;
         if (!w.pos.empty()) m.pos = w.pos == "adj" || w.pos == "adv" || w.pos == "n" || w.pos == "v" ? w.pos : "x";
@@ -414,6 +430,7 @@ private:
 std::vector<LearningEntry> buildItalian(const WordListSources& src, const EnglishLexicon& en,
                                         const std::set<std::string>& quoteWords, size_t count) {
     const ItalianGlosser glosser(src, en);
+    const ItalianGlossChecks checks(src.edict, src.italianLemmas, &en);
     std::map<std::string, const ItalianOverride*> overrides;
     for (const auto& o : src.italianOverrides) overrides[o.word] = &o;
     std::vector<LemmaCount> lemmaCounts;
@@ -433,7 +450,7 @@ std::vector<LearningEntry> buildItalian(const WordListSources& src, const Englis
         if (const auto overridden = overrides.find(word); overridden != overrides.end()) {
             e.meanings = overridden->second->meanings;  // empty: dropped
         } else if (!glosser.leftOut(word)) {
-            setMeanings(e, glosser.meanings(word));
+            setMeanings(e, checks.Fit(word, glosser.translations(word), glosser.meanings(word)));
         }
         if (e.meanings.empty()) continue;
         // The English word of the same origin among the translations.

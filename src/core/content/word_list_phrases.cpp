@@ -31,6 +31,21 @@ bool PhraseIsFragment(const std::string& phrase) {
 }
 
 namespace lexicon {
+
+std::string phraseMeaningForm(const EdictDictionary& edict, const std::string& meaning, std::string_view pos) {
+    std::string text = meaning;
+    // "気を付けて！", "彼女がいますか。": the gloss, not its punctuation.
+    for (std::string_view mark : {"！", "。"})
+        if (text.size() > mark.size() && endsWith(text, mark)) text.resize(text.size() - mark.size());
+    if (edict.Support(text, "", "") == EdictSupport::Unknown)
+        if (std::string spelled = edict.HomophoneSpelling(text); !spelled.empty()) text = spelled;
+    const EdictWordClasses c = edict.WordClasses(text);
+    if (pos == "v" && c.noun && c.suru && !c.verb && !endsWith(text, "する")) return text + "する";
+    if (pos == "adv" && c.adjI && !c.noun && !c.verb && endsWith(text, "い"))
+        return text.substr(0, text.size() - 3) + "く";
+    return text;
+}
+
 namespace {
 
 bool isPhraseHeadword(const std::string& h) {
@@ -43,7 +58,8 @@ bool isPhraseHeadword(const std::string& h) {
 // Sexual idioms: frequent in film subtitles, but not for a vocabulary course.
 bool isUnsuitablePhrase(const std::string& head, const std::vector<std::string>& words) {
     static const std::set<std::string, std::less<>> phrases{"make love", "have sex", "get laid",
-                                                           "suck off", "blow job", "sleep with"};
+                                                           "suck off", "blow job", "hand job",
+                                                           "sleep with", "hit it and quit it"};
     if (phrases.count(head)) return true;
     for (const auto& w : words)
         if (w == "sex" || w == "sexy" || w == "horny") return true;
@@ -59,10 +75,12 @@ std::string glossKey(const std::string& head) {
 }
 
 // Meanings a learner can use: no katakana transcription of the English
-// ("normally white": ノーマリーホワイト, a display maker's term) and no
-// party name (人民党); what EDICT knows only as something else goes,
-// unless a gloss of it is built from the phrase ("by heart": 暗記,
-// "learning by heart"). Nothing when no meaning is left.
+// ("normally white": ノーマリーホワイト, a display maker's term), no
+// party name (人民党), no term of a science ("open set": 開集合) and no
+// word EDICT knows only as vulgar (手コキ);
+// what EDICT knows only as something else goes, unless a gloss of it is
+// built from the phrase ("by heart": 暗記, "learning by heart"). Nothing
+// when no meaning is left.
 std::vector<std::string> usableMeanings(const EnglishLexicon& en, const std::string& head,
                                         const std::vector<RankedMeaning>& ranked) {
     std::vector<std::string> out;
@@ -76,22 +94,33 @@ std::vector<std::string> usableMeanings(const EnglishLexicon& en, const std::str
                 return true;
         return false;
     };
+    auto add = [&](const std::string& text) {
+        if (std::find(out.begin(), out.end(), text) == out.end()) out.push_back(text);
+    };
+    auto unusable = [&](const std::string& text) {
+        if (isKatakana(text) || endsWith(text, "党") || endsWith(text, "-")) return true;  // "幾-": a prefix
+        return en.edict() && (en.edict()->ScienceTermOnly(text, key) || en.edict()->VulgarOnly(text));
+    };
     bool checked = false;
     for (const auto& m : ranked) {
-        if (isKatakana(m.text) || endsWith(m.text, "党") || endsWith(m.text, "-")) continue;  // "幾-": a prefix
-        if (const EdictDictionary* edict = en.edict()) {
-            if (edict->Support(m.text, key, "") == EdictSupport::Contradicted && !near(*edict, m.text)) {
-                checked = true;
-                continue;
-            }
+        if (unusable(m.text)) continue;
+        const EdictDictionary* edict = en.edict();
+        if (!edict) {
+            add(m.text);
+            continue;
         }
-        out.push_back(m.text);
+        const std::string text = phraseMeaningForm(*edict, m.text, m.pos);
+        if (edict->Support(text, key, "") == EdictSupport::Contradicted && !near(*edict, text)) {
+            checked = true;
+            continue;
+        }
+        add(text);
     }
     // Every meaning EDICT knows as something else: keep the best one
     // rather than lose a frequent phrase ("way too": ずっと).
     if (out.empty() && checked) {
         for (const auto& m : ranked)
-            if (!isKatakana(m.text) && !endsWith(m.text, "党")) return {m.text};
+            if (!unusable(m.text)) return {phraseMeaningForm(*en.edict(), m.text, m.pos)};
     }
     return out;
 }
@@ -102,7 +131,7 @@ std::vector<LearningEntry> buildPhrases(const EnglishLexicon& en, size_t count,
                                         const std::vector<WordOverride>& overrides) {
     std::map<std::string, const WordOverride*, std::less<>> byPhrase;
     for (const auto& o : overrides)
-        if (o.headword.find(' ') != std::string::npos) byPhrase[o.headword] = &o;
+        if (o.headword.find(' ') != std::string::npos) byPhrase[PhraseMarkup(o.headword)] = &o;
     struct Candidate {
         size_t key;
         std::string headword;
@@ -121,7 +150,7 @@ std::vector<LearningEntry> buildPhrases(const EnglishLexicon& en, size_t count,
         if (!usable) continue;
         const auto words = Split(head, " ");
         if (words.size() > 7 || isUnsuitablePhrase(head, words) || PhraseIsFragment(head)) continue;
-        if (auto o = byPhrase.find(head); o != byPhrase.end() && o->second->action == "drop") continue;
+        if (auto o = byPhrase.find(PhraseMarkup(head)); o != byPhrase.end() && o->second->action == "drop") continue;
         size_t worst = 0;
         bool known = true;
         for (const auto& w : words) {
@@ -188,7 +217,7 @@ std::vector<LearningEntry> buildPhrases(const EnglishLexicon& en, size_t count,
             head += " (" + t->second + ")";
         }
         std::vector<std::string> meanings;
-        if (auto o = byPhrase.find(c.headword); o != byPhrase.end() && !o->second->meanings.empty())
+        if (auto o = byPhrase.find(PhraseMarkup(c.headword)); o != byPhrase.end() && !o->second->meanings.empty())
             meanings = o->second->meanings;
         else
             meanings = usableMeanings(en, c.headword, rankMeanings(entries, en.commonness(), 4));

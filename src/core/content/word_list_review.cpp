@@ -20,7 +20,7 @@ bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 }  // namespace
 
 std::vector<ReviewedEntry> SampleLearningFile(std::string_view plainText, bool phrase, size_t count,
-                                              std::uint32_t seed) {
+                                              std::uint32_t seed, bool withPronunciation) {
     struct Row {
         ReviewedEntry entry;
         std::vector<std::string> keys;
@@ -36,8 +36,8 @@ std::vector<ReviewedEntry> SampleLearningFile(std::string_view plainText, bool p
         r.entry.word = f[1];
         // Word files: number, word, pronunciation, (unused), four meanings,
         // two link keys. Phrase files: number, phrase, four meanings, two keys.
-        const size_t firstMeaning = phrase ? 2 : 4;
-        if (!phrase && f.size() > 2) r.entry.pronunciation = f[2];
+        const size_t firstMeaning = phrase || !withPronunciation ? 2 : 4;
+        if (!phrase && withPronunciation && f.size() > 2) r.entry.pronunciation = f[2];
         for (size_t k = firstMeaning; k < firstMeaning + 4 && k < f.size(); ++k) {
             std::string m = f[k];
             if (m.empty()) continue;

@@ -22,9 +22,10 @@ struct ReviewedEntry {
 // Parses the decoded text of a word file (phrase = false) or phrase file and
 // picks count learning words at random with the given seed (all of them when
 // count is larger), in file order. The same text, count and seed always give
-// the same sample.
+// the same sample. An Italian word file (withPronunciation = false) has its
+// meanings right after the word.
 std::vector<ReviewedEntry> SampleLearningFile(std::string_view plainText, bool phrase, size_t count,
-                                              std::uint32_t seed);
+                                              std::uint32_t seed, bool withPronunciation = true);
 
 // One line per entry: number, word, pronunciation, meanings, links.
 std::string FormatReview(const std::vector<ReviewedEntry>& sample);

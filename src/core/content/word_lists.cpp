@@ -253,7 +253,11 @@ WordLists BuildWordLists(const WordListSources& sources, const WordListSizes& si
         auto it = overrides.find(e.word);
         if (it == overrides.end() || it->second->meanings.empty()) return;
         e.meanings.clear();
-        for (const auto& m : it->second->meanings) e.meanings.push_back(overrideLetter(it->second->partOfSpeech) + m);
+        const WordOverride& o = *it->second;
+        for (size_t k = 0; k < o.meanings.size(); ++k) {
+            const std::string& own = k < o.meaningPartsOfSpeech.size() ? o.meaningPartsOfSpeech[k] : std::string();
+            e.meanings.push_back(overrideLetter(own.empty() ? o.partOfSpeech : own) + o.meanings[k]);
+        }
     };
     for (auto& p : placed) reviewedMeanings(p.entry);
     std::erase_if(placed, [&](const Placed& p) { return p.entry.meanings.empty() || dropped(p.entry.word); });
@@ -366,13 +370,26 @@ std::optional<std::vector<WordOverride>> ParseWordOverrides(std::string_view tex
             return std::nullopt;
         };
         if (f.size() != 5) return bad("needs headword, action, part of speech, meanings and reason");
-        WordOverride o{Trim(f[0]), Trim(f[1]), Trim(f[2]), {}, Trim(f[4])};
+        WordOverride o{Trim(f[0]), Trim(f[1]), Trim(f[2]), {}, Trim(f[4]), {}};
         if (o.headword.empty()) return bad("no headword");
         if (o.action != "drop" && o.action != "meanings" && o.action != "core") return bad("unknown action " + o.action);
         if (!o.partOfSpeech.empty() && !isContentPos(o.partOfSpeech)) return bad("unknown part of speech " + o.partOfSpeech);
         if (o.reason.empty()) return bad("every row gives its reason");
-        for (const auto& m : Split(f[3], "/"))
-            if (!Trim(m).empty()) o.meanings.push_back(Trim(m));
+        for (const auto& m : Split(f[3], "/")) {
+            std::string text = Trim(m);
+            if (text.empty()) continue;
+            std::string pos;
+            const size_t colon = text.find(':');
+            if (colon != std::string::npos && colon > 0 &&
+                std::all_of(text.begin(), text.begin() + static_cast<long>(colon),
+                            [](char c) { return c >= 'a' && c <= 'z'; })) {
+                pos = text.substr(0, colon);
+                if (!isContentPos(pos) && pos != "x") return bad("unknown part of speech " + pos);
+                text = Trim(text.substr(colon + 1));
+            }
+            o.meanings.push_back(text);
+            o.meaningPartsOfSpeech.push_back(pos);
+        }
         if (o.action == "meanings" && o.meanings.empty()) return bad("no meanings");
         if (o.action == "drop" && !o.meanings.empty()) return bad("a dropped word has no meanings");
         if (o.meanings.size() > 4) return bad("at most four meanings");

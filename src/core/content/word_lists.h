@@ -45,6 +45,9 @@ struct WordOverride {
     std::string partOfSpeech;  // "n", "v", "adj", "adv", or "" (the letter "x")
     std::vector<std::string> meanings;
     std::string reason;
+    // A meaning may name its own part of speech ("n:井戸" among the adverbs
+    // of "well", "x:" for any other); empty where the row's holds.
+    std::vector<std::string> meaningPartsOfSpeech;
 };
 
 // Rows of TAB-separated headword, action, part of speech, meanings (joined

@@ -100,5 +100,73 @@ TEST(Edict, ReadsTheEucJpFileAndSurvivesDamagedLines) {
     EXPECT_EQ(junk.Support("語", "word", ""), EdictSupport::Listed);
 }
 
+// Real EDICT lines for the phrase checks: a proverb, kanji read alike, one-kana
+// readings that counters and suffixes share, and terms with field labels.
+const char* kPhraseLines =
+    "善 [ぜん] /(n) good/goodness/right/virtue/(P)/\n"
+    "膳 [ぜん] /(n) (1) small dining table (usu. for a single person)/serving tray (with legs)/\n"
+    "善は急げ [ぜんはいそげ] /(exp) (proverb) move with haste (when you have no doubts)/\n"
+    "日 [か] /(n-suf) (1) day of month/(ctr) (2) counter for days/\n"
+    "日 [ひ] /(n-adv,n-t) (1) day/days/(n-adv,n-t) (2) sun/sunshine/sunlight/(P)/\n"
+    "下 [か] /(suf,adj-no) under (being in said condition or environment)/\n"
+    "下 [した] /(n) (1) below/down/under/younger (e.g. daughter)/\n"
+    "下の下 [げのげ] /(exp) the lowest (of its kind)/the poorest/\n"
+    "開集合 [かいしゅうごう] /(n) (math) open set/\n"
+    "一人称 [いちにんしょう] /(n) (ling) first person/\n"
+    "実数 [じっすう] /(n,adj-no) real number/(P)/\n"
+    "前線 [ぜんせん] /(n) (1) (weather) front/(n,adj-no) (2) (mil) front line/forward area/action zone/(P)/\n"
+    "手コキ [てコキ] /(n) (sl) (vulg) hand job/\n"
+    "婆 [ばばあ] /(n) (1) (uk) old woman/(n) (2) (derog) (uk) hag/bitch/\n"
+    "くたばる /(v5r,vi) (1) (derog) to kick the bucket/to drop dead/to die/to croak/\n";
+
+TEST(Edict, SpellsAMisspeltKanjiAsTheWordReadAlike) {
+    const EdictDictionary d = EdictDictionary::FromText(kPhraseLines);
+    const struct {
+        const char* japanese;
+        const char* expected;
+    } cases[] = {
+        {"膳は急げ", "善は急げ"},  // 膳 and 善 are both ぜん
+        {"善は急げ", ""},          // known as it stands
+        {"日の下", ""},            // 日 and 下 share only the one-kana か
+        {"膳は", ""},              // too short to judge
+        {"膳を急ぐ", ""},          // no word EDICT knows by a swap
+    };
+    for (const auto& c : cases) EXPECT_EQ(d.HomophoneSpelling(c.japanese), c.expected) << c.japanese;
+}
+
+TEST(Edict, KnowsTheWordsThatAreOnlyVulgar) {
+    const EdictDictionary d = EdictDictionary::FromText(kPhraseLines);
+    const struct {
+        const char* japanese;
+        bool vulgar;
+    } cases[] = {
+        {"手コキ", true},
+        {"てコキ", true},     // by its reading too
+        {"ばばあ", false},    // rude in one sense, plain "old woman" in another
+        {"くたばる", false},  // derogatory, not vulgar
+        {"善", false},
+        {"未知語", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(d.VulgarOnly(c.japanese), c.vulgar) << c.japanese;
+}
+
+TEST(Edict, TellsATermOfTheSciencesFromAnEverydayWord) {
+    const EdictDictionary d = EdictDictionary::FromText(kPhraseLines);
+    const struct {
+        const char* japanese;
+        const char* english;
+        bool science;
+    } cases[] = {
+        {"開集合", "open set", true},
+        {"一人称", "first person", false},  // grammar a learner meets
+        {"実数", "real number", false},     // no label
+        {"前線", "front line", false},      // a military label on a common word
+        {"開集合", "open", false},          // not glossed so
+        {"未知語", "open set", false},      // unknown to EDICT
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(d.ScienceTermOnly(c.japanese, c.english), c.science) << c.japanese << " " << c.english;
+}
+
 }  // namespace
 }  // namespace veltara::content

@@ -173,6 +173,7 @@ TEST(ItalianOverrides, ReadsTheReviewedTable) {
         {"piano\tmピアノ\twhy\n", "bad meaning"},                        // a label letter
         {"piano\tnpiano\twhy\n", "bad meaning"},                         // no Japanese
         {"piano\tn一;n二;n三;n四;n五\twhy\n", "more than four"},
+        {"piano\tnピアノ\twhy\npiano\tdrop\tanother review\n", "line 2: piano is reviewed on line 1"},
     };
     for (const auto& b : bad) {
         error.clear();
@@ -297,12 +298,14 @@ TEST(ItalianList, FitsMeaningsToThePartOfSpeech) {
     itaJpn.add("studiare", "studiare // // <v>\n1. 勉強\nimparare\n");
     itaJpn.add("amico", "amico /amˈiko/ <adj>\n1. 友人\n");
     itaJpn.add("nero", "nero // // <n>\n1. 黒い, 黒\ndi colore nero\n");
+    itaJpn.add("francamente", "francamente //fraŋka'mente// <adv>\n正直\n");
     itaEng.add("appuntamento", "appuntamento /apːʊntamˈento/\nappointment, date, rendezvous\n");
     itaEng.add("serio", "serio /sˈɛrio/\nearnest, serious, staid\n");
     itaEng.add("studiare", "studiare /stʊdjˈare/\nstudy\n");
     itaEng.add("amico", "amico /amˈiko/\nfriend\n");
     itaEng.add("nero", "nero /nˈero/\n1. black\n");
     itaEng.add("chiave", "chiave /kjˈave/\n1. key, wrench\n2. adjustable wrench, spanner\n");
+    itaEng.add("francamente", "francamente /frankamˈente/\nfrankly, honestly\n");
     engJpn.add("appointment", "appointment //əˈpɔɪntmənt// <n>\n約束\nan arrangement to meet\n");
     engJpn.add("date", "date //deɪt// <n>\n1. 日付\nday\n2. 約束\nmeeting\n");
     engJpn.add("study", "study //ˈstʌdi// <v>\n勉強, 学ぶ\nto learn\n");
@@ -311,6 +314,7 @@ TEST(ItalianList, FitsMeaningsToThePartOfSpeech) {
     engJpn.add("key", "key //kiː// <n>\n鍵\nopens a lock\n");
     engJpn.add("wrench", "wrench //ɹɛnt͡ʃ// <n>\nスパナ, レンチ\na tool\n");
     engJpn.add("spanner", "spanner //ˈspænɚ// <n>\nスパナ, レンチ\na tool\n");
+    engJpn.add("frankly", "frankly //ˈfɹæŋkli// <adv>\n正直\nin a frank manner\n");
     const EdictDictionary edict = EdictDictionary::FromText(
         "アポ /(n) (abbr) appointment/\n"
         "待ち合わせる [まちあわせる] /(v1) to rendezvous/to meet at a prearranged place and time/(P)/\n"
@@ -325,7 +329,8 @@ TEST(ItalianList, FitsMeaningsToThePartOfSpeech) {
         "黒い [くろい] /(adj-i) (1) black/(adj-i) (2) dark/(P)/\n"
         "鍵 [かぎ] /(n) (1) key/(n) (2) lock/(P)/\n"
         "スパナ /(n) spanner/wrench/\n"
-        "レンチ /(n) wrench/spanner/\n");
+        "レンチ /(n) wrench/spanner/\n"
+        "正直 [しょうじき] /(adj-na,n) (1) honest/frank/candid/(adv) (2) honestly/frankly/(P)/\n");
     const DictdDictionary ij = itaJpn.load(), ie = itaEng.load(), ej = engJpn.load();
     ItalianLemmas lemmas;
     lemmas.Add("studiare", "studiare", ItalianWordClass::Verb);
@@ -333,9 +338,10 @@ TEST(ItalianList, FitsMeaningsToThePartOfSpeech) {
     for (const char* w : {"serio", "nero"}) lemmas.Add(w, w, ItalianWordClass::Adjective);
     WordListSources src = worldOf(ij, ie, ej, edict, lemmas);
     src.englishFrequencies = {{"date", 90}, {"key", 80},     {"black", 70},   {"friend", 60},  {"study", 50},
-                              {"serious", 40}, {"appointment", 30}, {"wrench", 20}, {"spanner", 10}};
+                              {"serious", 40}, {"appointment", 30}, {"wrench", 20}, {"spanner", 10},
+                              {"frankly", 5}};
     src.italianFrequencies = {{"amico", 900}, {"nero", 800},  {"serio", 700},
-                              {"studiare", 600}, {"appuntamento", 500}, {"chiave", 400}};
+                              {"studiare", 600}, {"appuntamento", 500}, {"chiave", 400}, {"francamente", 300}};
     const auto built = italianMeanings(src);
     const struct {
         const char* word;
@@ -349,6 +355,7 @@ TEST(ItalianList, FitsMeaningsToThePartOfSpeech) {
         {"amico", {"n友人"}},                       // a noun, whatever the article's heading says
         {"nero", {"n黒", "a黒い"}},                 // both: each meaning with its own class
         {"chiave", {"n鍵"}},                        // key, not the wrench the later translations share
+        {"francamente", {"d正直に"}},               // an adverb in -mente: the adjectival noun takes に
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(built.count(c.word)) << c.word;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "core/content/sound_synth.h"
@@ -82,6 +83,38 @@ TEST(ShippedContent, PhrasesHoldNoSexualIdioms) {
         for (size_t i = 2; i < f.size(); ++i)
             for (const char* g : glosses) EXPECT_EQ(f[i].find(g), std::string::npos) << f[1] << ": " << f[i];
     }
+}
+
+// Idioms by their idiomatic meaning, not word by word, and meanings that are
+// clean Japanese: no misspelt proverb, no punctuation or stray space, no
+// doubled する, no euphemism or jargon entry.
+TEST(ShippedContent, PhrasesAreGlossedByTheirMeaning) {
+    std::map<std::string, std::vector<std::string>> byPhrase;
+    for (const auto& f : decodedLines("TJ_enc.dat"))
+        if (f.size() > 2) byPhrase[f[1]] = std::vector<std::string>(f.begin() + 2, f.end());
+    ASSERT_GT(byPhrase.size(), 900u);
+    const struct {
+        const char* phrase;
+        const char* first;
+    } idioms[] = {{"drop off", "降ろす"},
+                  {"outside the box", "既成概念にとらわれずに"},
+                  {"set in stone", "確定して変えられない"},
+                  {"strike while the iron is hot", "鉄は熱いうちに打て"},
+                  {"under @ thumb", "〜の言いなりになって"},
+                  {"go over", "見直す"},
+                  {"fair and square", "正々堂々と"}};
+    for (const auto& i : idioms) {
+        auto it = byPhrase.find(i.phrase);
+        ASSERT_NE(it, byPhrase.end()) << i.phrase;
+        EXPECT_EQ(it->second.front(), i.first) << i.phrase;
+    }
+    for (const char* gone : {"number two", "open set", "or @", "what you see is what you get"})
+        EXPECT_FALSE(byPhrase.count(gone)) << gone;
+    for (const auto& [phrase, meanings] : byPhrase)
+        for (const auto& m : meanings) {
+            for (const char* bad : {"膳は急げ", "文珠", "。", "！", " ", "するする"})
+                EXPECT_EQ(m.find(bad), std::string::npos) << phrase << ": " << m;
+        }
 }
 
 // A first run reads the bundled site catalogue: it must name the shipped files

@@ -206,6 +206,36 @@ TEST(PhraseRules, FragmentsAndNearGlosses) {
     EXPECT_FALSE(d.GlossNear("手段", "in order to"));
 }
 
+// A phrase's meaning takes the phrase's form: "take part" is 参加する, "in
+// detail" 詳しく; a misspelt kanji is spelled as EDICT does.
+TEST(PhraseRules, MeaningsTakeThePhrasesForm) {
+    const EdictDictionary d = EdictDictionary::FromText(
+        "参加 [さんか] /(n,vs) participation/joining/entry/adherence/(P)/\n"
+        "加わる [くわわる] /(v5r,vi) (1) to be added to/to be appended/(v5r,vi) (2) to join in/(P)/\n"
+        "詳しい [くわしい] /(adj-i) (1) detailed/full/accurate/(P)/\n"
+        "善 [ぜん] /(n) good/goodness/right/virtue/(P)/\n"
+        "膳 [ぜん] /(n) (1) small dining table (usu. for a single person)/\n"
+        "善は急げ [ぜんはいそげ] /(exp) (proverb) move with haste (when you have no doubts)/\n");
+    const struct {
+        const char* meaning;
+        const char* pos;
+        const char* expected;
+    } cases[] = {
+        {"参加", "v", "参加する"},          // a noun taking する, for a verb phrase
+        {"参加する", "v", "参加する"},      // already a verb: no second する
+        {"加わる", "v", "加わる"},
+        {"参加", "n", "参加"},              // a noun phrase keeps the noun
+        {"詳しい", "adv", "詳しく"},        // an adjective, for an adverb phrase
+        {"詳しい", "adj", "詳しい"},
+        {"膳は急げ", "v", "善は急げ"},      // the kanji EDICT spells it with
+        {"気を付けて！", "v", "気を付けて"},  // punctuation is no part of a meaning
+        {"彼女がいますか。", "", "彼女がいますか"},
+        {"未知の語", "v", "未知の語"},      // EDICT does not know it: as it is
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lexicon::phraseMeaningForm(d, c.meaning, c.pos), c.expected) << c.meaning << " " << c.pos;
+}
+
 TEST(AmericanSpelling, FollowsTheRegularPatterns) {
     const struct {
         const char* british;
@@ -263,6 +293,7 @@ TEST(GeneralAmerican, BestNotationPicksTheAmericanVariant) {
         // A stray space after the stress mark no longer loses the stress.
         {{"ˈ tɛl.əˌfoʊn"}, "tˈɛlᵻfˌoʊn", "t[E3!]l[E]f[o!2][U]n"},
         {{"kɑsˈt(j)um", "ˈkɑs.tʊm", "ˈkɒs.tjuːm"}, "kˈɔstuːm", "k[A!]st[U]m"},
+        {{"mən(j)ˈʊɹ"}, "mənjˈʊɹ", "m[E]n[U!]r"},  // every source keeps the glide: it goes
     };
     for (const auto& c : cases) EXPECT_EQ(BestNotation(c.variants, c.reference), c.expected) << c.variants.front();
     EXPECT_EQ(StressBeforeSyllable("ˈ kɑːn.tɛkst"), "ˈkɑːn.tɛkst");
@@ -276,15 +307,18 @@ TEST(WordOverrides, ParsesRowsAndRefusesMalformedOnes) {
         "\n"
         "smith\tdrop\t\t\ta surname in the films\n"
         "Monday\tcore\t\t\tday of the week\n"
-        "Monday\tmeanings\tn\t月曜日\ta core word may be glossed as well\n",
+        "Monday\tmeanings\tn\t月曜日\ta core word may be glossed as well\n"
+        "well\tmeanings\tadv\tよく/x:ええと/n:井戸\tmeanings of other parts of speech\n",
         error);
     ASSERT_TRUE(rows) << error;
-    ASSERT_EQ(rows->size(), 4u);
+    ASSERT_EQ(rows->size(), 5u);
     EXPECT_EQ((*rows)[0].headword, "never");
     EXPECT_EQ((*rows)[0].partOfSpeech, "adv");
     EXPECT_EQ((*rows)[0].meanings, (std::vector<std::string>{"決して", "一度もない"}));
     EXPECT_EQ((*rows)[1].action, "drop");
     EXPECT_EQ((*rows)[2].headword, "Monday");
+    EXPECT_EQ((*rows)[4].meanings, (std::vector<std::string>{"よく", "ええと", "井戸"}));
+    EXPECT_EQ((*rows)[4].meaningPartsOfSpeech, (std::vector<std::string>{"", "x", "n"}));
 
     const struct {
         const char* row;
@@ -298,6 +332,7 @@ TEST(WordOverrides, ParsesRowsAndRefusesMalformedOnes) {
         {"smith\tdrop\t\t鍛冶屋\twhy\n", "no meanings"},
         {"a\tmeanings\tn\t一/二/三/四/五\twhy\n", "four"},
         {"ok\tmeanings\tn\t良い\tanother review\n", "reviewed on line 1"},  // two reviews of one word
+        {"well\tmeanings\tadv\tよく/noun:井戸\twhy\n", "part of speech noun"},
     };
     for (const auto& b : bad) {
         std::string why;
@@ -411,6 +446,13 @@ TEST(WordListReview, SamplesReproduciblyWithLinksBothWays) {
     EXPECT_EQ(phrases[0].meanings, (std::vector<std::string>{"あきらめる", "諦める"}));
     EXPECT_EQ(FormatReview(phrases), "1\tgive up\tあきらめる；諦める\n");
     EXPECT_EQ(FormatReview({all[0]}), "1\tquick  /kw[I]k/\t(a) 速い；素早い  ← quickly\n");
+
+    // The Italian file has no pronunciation: every meaning shows.
+    const auto italian = SampleLearningFile("V201\r\n1\tessere\tvである\tvいる\tvある\r\n", false, 5, 1, false);
+    ASSERT_EQ(italian.size(), 1u);
+    EXPECT_EQ(italian[0].meanings, (std::vector<std::string>{"である", "いる", "ある"}));
+    EXPECT_EQ(italian[0].partOfSpeech, "v");
+    EXPECT_TRUE(italian[0].pronunciation.empty());
 }
 
 }  // namespace

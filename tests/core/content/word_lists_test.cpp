@@ -160,6 +160,30 @@ TEST(WordListGenerator, ChecksTheMeaningsAgainstEdict) {
     EXPECT_EQ(servire->meanings.front(), "v仕える");  // EDICT's first gloss is "to serve"
 }
 
+// Reviewed rows replace the generated meanings, each with its own part of
+// speech where the row names one.
+TEST(WordListGenerator, ReviewedRowsGiveTheMeaningsAndTheirPartsOfSpeech) {
+    const auto dir = std::filesystem::temp_directory_path() / ("veltara_overrides_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto table = dir / "overrides.tsv";
+    WriteFileAtomic(table, "look\tmeanings\tv\t見る/n:一見/眺める\tthe glance is a noun\n"
+                           "year\tdrop\t\t\ta test of dropping\n");
+    auto paths = fixturePaths(kData / "edict" / "edict");
+    paths.overrides = table;
+    std::string error;
+    const auto generated = GenerateWordLists(paths, smallSizes(), error);
+    ASSERT_TRUE(generated) << error;
+    bool sawLook = false;
+    for (const auto& e : generated->lists.basic) {
+        EXPECT_NE(e.word, "year");
+        if (e.word != "look") continue;
+        sawLook = true;
+        EXPECT_EQ(e.meanings, (std::vector<std::string>{"v見る", "n一見", "v眺める"}));
+    }
+    EXPECT_TRUE(sawLook);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(WordListGenerator, RefusesAMissingEdict) {
     std::string error;
     EXPECT_FALSE(GenerateWordLists({kData / "dictd", kData / "frequencies.json", {}, kData / "edict" / "none", {}},
