@@ -9,6 +9,7 @@
 
 #include "core/content/dictionary_article.h"
 #include "core/content/gloss_cleaning.h"
+#include "core/content/gloss_filters.h"
 #include "core/content/pronunciation_notation.h"
 #include "core/util/utf8_text.h"
 
@@ -609,7 +610,13 @@ std::vector<RankedMeaning> EnglishLexicon::wordMeanings(const std::vector<const 
             return m.support == EdictSupport::Contradicted && !edict_->GlossNear(m.text, w) &&
                    !edict_->GlossNear(stripForm(m.text), w);
         });
-    if (tidy) tidyMeanings(*edict_, w, fitting);
+    if (tidy) {
+        tidyMeanings(*edict_, w, fitting);
+        DropSpellingVariants(fitting, [](const RankedMeaning& m) -> const std::string& { return m.text; },
+                             [](const RankedMeaning& a, const RankedMeaning& b) {
+                                 return PreferSpelling(a.text, a.common, b.text, b.common);
+                             });
+    }
     if (fitting.size() > limit) fitting.resize(limit);
     return fitting;
 }
