@@ -294,6 +294,7 @@ TEST(GeneralAmerican, BestNotationPicksTheAmericanVariant) {
         {{"ˈ tɛl.əˌfoʊn"}, "tˈɛlᵻfˌoʊn", "t[E3!]l[E]f[o!2][U]n"},
         {{"kɑsˈt(j)um", "ˈkɑs.tʊm", "ˈkɒs.tjuːm"}, "kˈɔstuːm", "k[A!]st[U]m"},
         {{"mən(j)ˈʊɹ"}, "mənjˈʊɹ", "m[E]n[U!]r"},  // every source keeps the glide: it goes
+        {{"pɹɪˈzjuːm"}, "pɹɪzˈuːm", "pr[I]z[u!][k0]m"},  // after z as well
     };
     for (const auto& c : cases) EXPECT_EQ(BestNotation(c.variants, c.reference), c.expected) << c.variants.front();
     EXPECT_EQ(StressBeforeSyllable("ˈ kɑːn.tɛkst"), "ˈkɑːn.tɛkst");
