@@ -9,6 +9,7 @@
 
 #include "core/content/dictionary_article.h"
 #include "core/content/gloss_cleaning.h"
+#include "core/content/gloss_filters.h"
 #include "core/content/pronunciation_notation.h"
 #include "core/util/utf8_text.h"
 
@@ -538,8 +539,11 @@ void tidyMeanings(const EdictDictionary& edict, const std::string& w, std::vecto
     for (size_t i = 1; i < meanings.size();) {
         const std::string stem = stripForm(meanings[i].text);
         const bool known = edict.WordClasses(stem).known || edict.WordClasses(meanings[i].text).known;
-        if (known && meanings[i].support == EdictSupport::Contradicted && !edict.IsCommon(stem) &&
-            !edict.IsCommon(meanings[i].text) && meanings[i].common < kRareGloss)
+        const bool rare = !edict.IsCommon(stem) && !edict.IsCommon(meanings[i].text) && meanings[i].common < kRareGloss;
+        // A katakana word EDICT does not know at all is a curiosity too
+        // (turkey: カラクン, from the Dutch).
+        if (rare && ((known && meanings[i].support == EdictSupport::Contradicted) ||
+                     (!known && isKatakana(meanings[i].text))))
             meanings.erase(meanings.begin() + static_cast<long>(i));
         else
             ++i;
@@ -606,7 +610,13 @@ std::vector<RankedMeaning> EnglishLexicon::wordMeanings(const std::vector<const 
             return m.support == EdictSupport::Contradicted && !edict_->GlossNear(m.text, w) &&
                    !edict_->GlossNear(stripForm(m.text), w);
         });
-    if (tidy) tidyMeanings(*edict_, w, fitting);
+    if (tidy) {
+        tidyMeanings(*edict_, w, fitting);
+        DropSpellingVariants(fitting, [](const RankedMeaning& m) -> const std::string& { return m.text; },
+                             [](const RankedMeaning& a, const RankedMeaning& b) {
+                                 return PreferSpelling(a.text, a.common, b.text, b.common);
+                             });
+    }
     if (fitting.size() > limit) fitting.resize(limit);
     return fitting;
 }

@@ -352,11 +352,12 @@ int stressedAffricatesBeforeU(const std::u32string& s) {
 // glide stays.
 // Where such a glide starts (its "j" or "(j)") and how many characters it
 // takes, or npos.
-std::pair<size_t, size_t> alveolarYodAt(const std::u32string& s) {
+std::pair<size_t, size_t> alveolarYodAt(const std::u32string& s, bool alsoZandL = false) {
     const bool oneSyllable = syllableCount(s) <= 1;
     for (size_t i = 0; i + 2 < s.size(); ++i) {
         const char32_t c = s[i];
-        if (c != U't' && c != U'd' && c != U'n' && c != U's' && c != U'θ') continue;
+        const bool alveolar = c == U't' || c == U'd' || c == U'n' || c == U's' || c == U'θ';
+        if (!alveolar && !(alsoZandL && (c == U'z' || c == U'l'))) continue;
         size_t k = i + 1;
         if (s[k] == U'(') ++k;
         if (k >= s.size() || s[k] != U'j') continue;
@@ -382,9 +383,11 @@ std::pair<size_t, size_t> alveolarYodAt(const std::u32string& s) {
 
 bool alveolarYod(const std::u32string& s) { return alveolarYodAt(s).first != std::u32string::npos; }
 
-// The same transcription without those glides ("mənjˈʊɹ" → "mənˈʊɹ").
+// The same transcription without those glides, and without the ones after
+// z and l that General American drops as well ("mənjˈʊɹ" → "mənˈʊɹ",
+// "pɹɪzjˈuːm" → "pɹɪzˈuːm").
 std::u32string withoutAlveolarYod(std::u32string s) {
-    for (auto at = alveolarYodAt(s); at.first != std::u32string::npos; at = alveolarYodAt(s))
+    for (auto at = alveolarYodAt(s, true); at.first != std::u32string::npos; at = alveolarYodAt(s, true))
         s.erase(at.first, at.second);
     return s;
 }
@@ -495,7 +498,7 @@ std::string BestNotation(const std::vector<std::string>& ipaVariants, std::strin
             return *fromReference;
         // Every source keeps the British glide ("manure" as mənjˈʊɹ): drop it.
         const std::u32string chosen = DecodeUtf8(candidates[best].ipa);
-        if (alveolarYod(chosen))
+        if (alveolarYodAt(chosen, true).first != std::u32string::npos)
             if (auto plainer = IpaToNotation(EncodeUtf8(withoutAlveolarYod(chosen)))) return *plainer;
         return candidates[best].notation;
     }

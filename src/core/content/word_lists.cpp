@@ -211,7 +211,10 @@ WordLists BuildWordLists(const WordListSources& sources, const WordListSizes& si
     std::map<std::string, const WordOverride*, std::less<>> overrides;  // by entry word
     std::map<std::string, const WordOverride*, std::less<>> core;       // by lower-case word
     for (const auto& o : sources.overrides) {
-        overrides[o.headword] = &o;
+        // A core row without meanings keeps the meanings a row gives.
+        if (auto it = overrides.find(o.headword);
+            it == overrides.end() || !(o.action == "core" && o.meanings.empty()))
+            overrides[o.headword] = &o;
         if (o.action == "core") core[AsciiLower(o.headword)] = &o;
     }
     auto dropped = [&](const std::string& word) {

@@ -210,7 +210,7 @@ TEST(ShippedContent, PronunciationsAreGeneralAmerican) {
             }
             // (The n of "un-" and the j after it belong to two syllables.)
             const size_t from = word.rfind("un", 0) == 0 && p.rfind("[A2]n", 0) == 0 ? 5 : 0;
-            for (const char* yod : {"tj[u!", "dj[u!", "nj[u!", "sj[u!", "t[j()]", "d[j()]", "n[j()]", "s[j()]"})
+            for (const char* yod : {"tj[u!", "dj[u!", "nj[u!", "sj[u!", "zj[u!", "lj[u!", "t[j()]", "d[j()]", "n[j()]", "s[j()]"})
                 EXPECT_EQ(p.find(yod, from), std::string::npos) << name << " " << word << ": " << p;
             if (notationSyllables(p) == 1) {
                 for (const char* yod : {"tju", "dju", "nju", "sju"})

@@ -176,6 +176,8 @@ TEST(TidyMeanings, KeepsOneEverydayFormOfEachMeaning) {
         // word EDICT gives for this one stays, and so does a first meaning.
         {"sweep", {m("掃除", EdictSupport::Contradicted), m("掃引", EdictSupport::Contradicted, 1)}, {"掃除"}},
         {"sweep", {m("掃引", EdictSupport::Contradicted, 1)}, {"掃引"}},
+        // A katakana word EDICT does not know, after the first meaning.
+        {"turkey", {m("七面鳥", EdictSupport::Unknown), m("カラクン", EdictSupport::Unknown, 1)}, {"七面鳥"}},
         {"jealous", {m("妬ましい", EdictSupport::Unknown), m("嫉妬深い", EdictSupport::Listed, 1)},
          {"妬ましい", "嫉妬深い"}},
     };
@@ -292,6 +294,7 @@ TEST(GeneralAmerican, BestNotationPicksTheAmericanVariant) {
         {{"ˈ tɛl.əˌfoʊn"}, "tˈɛlᵻfˌoʊn", "t[E3!]l[E]f[o!2][U]n"},
         {{"kɑsˈt(j)um", "ˈkɑs.tʊm", "ˈkɒs.tjuːm"}, "kˈɔstuːm", "k[A!]st[U]m"},
         {{"mən(j)ˈʊɹ"}, "mənjˈʊɹ", "m[E]n[U!]r"},  // every source keeps the glide: it goes
+        {{"pɹɪˈzjuːm"}, "pɹɪzˈuːm", "pr[I]z[u!][k0]m"},  // after z as well
     };
     for (const auto& c : cases) EXPECT_EQ(BestNotation(c.variants, c.reference), c.expected) << c.variants.front();
     EXPECT_EQ(StressBeforeSyllable("ˈ kɑːn.tɛkst"), "ˈkɑːn.tɛkst");
@@ -357,7 +360,9 @@ TEST(WordListRules, ApplyToTheFixtureDictionaries) {
     const auto table = dir / "overrides.tsv";
     {
         std::ofstream out(table);
-        out << "doctor\tcore\t\t\teveryday word\n"
+        // A core word's meanings in a row of their own, whichever comes first.
+        out << "doctor\tmeanings\tn\t医者/医師\ta test of a core word's meanings\n"
+               "doctor\tcore\t\t\teveryday word\n"
                "house\tdrop\t\t\ta test of dropping\n"
                "look\tmeanings\tv\t見る/眺める\ta test of replacing\n"
                "at all\tdrop\t\t\ta test of dropping a phrase\n"
@@ -391,7 +396,7 @@ TEST(WordListRules, ApplyToTheFixtureDictionaries) {
     // The data's verb 改竄 (a noun) is neither a bare noun among verbs nor
     // kept: EDICT knows it as "falsification", and 医者 is confirmed.
     EXPECT_EQ(std::find(doctor->meanings.begin(), doctor->meanings.end(), "v改竄"), doctor->meanings.end());
-    EXPECT_EQ(doctor->meanings.front(), "n博士");
+    EXPECT_EQ(doctor->meanings, (std::vector<std::string>{"n医者", "n医師"}));
 
     // Phrases: a row drops one or gives its meanings; EDICT's check keeps
     // 沢山 for "a lot" ("a lot" is what EDICT glosses as "lot").
