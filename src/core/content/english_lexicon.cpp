@@ -458,16 +458,6 @@ std::vector<std::string> inflectionBases(const std::string& w) {
     return out;
 }
 
-const std::vector<Derivation>& derivations() {
-    static const std::vector<Derivation> list{
-        {"ness"}, {"ly"}, {"ment"}, {"ful"}, {"less"}, {"ation"}, {"ion"}, {"ity"}, {"ility"},
-        {"al"}, {"able"}, {"ible"}, {"ize"}, {"ise"}, {"ist"}, {"ous"}, {"ive"}, {"ance"},
-        {"ence"}, {"y", false, false, true}, {"er", false, true}, {"or", false, true}, {"ship"}, {"hood"},
-        {"un", true}, {"dis", true}, {"in", true}, {"im", true}, {"ir", true}, {"il", true},
-        {"re", true}, {"mis", true}, {"non", true}};
-    return list;
-}
-
 bool namesAgent(const std::set<std::string>& glosses) {
     static const std::u32string marks = U"者人手家師員機器屋";
     for (const auto& g : glosses)
@@ -621,31 +611,115 @@ std::vector<RankedMeaning> EnglishLexicon::wordMeanings(const std::vector<const 
     return fitting;
 }
 
-bool EnglishLexicon::regularDerivation(const std::string& w, const std::string& base, const Derivation& d,
-                                       const std::vector<const LexEntry*>& entries,
-                                       const std::vector<const LexEntry*>& baseEntries) const {
-    const auto rw = ranks_.rank(w), rb = ranks_.rank(base);
-    if (!rw || !rb) return false;
-    // An adverb in -ly of an adjective: "quickly", "constantly" (the
-    // adverb may well be the commoner word).
-    if (d.suffix == "ly") return hasPos(entries, "adv") && hasPos(baseEntries, "adj");
-    // "grateful" is not made from "grate", nor "master" from "mast": a base
-    // far rarer than its derived word is a coincidence of spelling.
-    if (*rb > *rw * 4 + 100) return false;
-    if (d.agent) {
-        // The derived word names the doer: a meaning ends in 者, 家, 手 ...
-        static const std::u32string marks = U"者人手家師員機器屋士官";
-        for (const LexEntry* e : entries)
-            for (const auto& s : e->senses)
-                for (const auto& g : s.glosses) {
-                    const std::u32string u = DecodeUtf8(g);
-                    if (!u.empty() && marks.find(u.back()) != std::u32string::npos) return true;
-                }
-        return false;
+std::string EnglishLexicon::derivationBase(const std::string& w, AffixCandidate* how) const {
+    const auto entries = content(w);
+    if (entries.empty()) return {};
+    const auto own = allGlosses(entries);
+    for (const AffixCandidate& c : AffixCandidates(w)) {
+        const std::string& b = c.base;
+        if (!isPlainLowerWord(b)) continue;
+        const auto baseEntries = content(b);
+        if (baseEntries.empty()) continue;
+        // The data files some verbs' senses under the noun ("lead"):
+        // EDICT's everyday verbs for the word, or GCIDE's verb article,
+        // say it is one too.
+        const bool everydayVerb = hasPos(baseEntries, "v") || (edict_ && !edict_->CommonWordsFor(b, "v").empty());
+        // (GCIDE's verbs include rare ones, "to din", "to wick": they serve
+        // only a doer's name, which its meaning or definition confirms.)
+        const bool baseVerb = everydayVerb || (c.agent && gcide_ && gcide_->hasPos(b, "v"));
+        bool posFits = c.basePos.empty();
+        for (const auto& p : c.basePos) posFits = posFits || (p == "v" ? baseVerb : hasPos(baseEntries, p));
+        if (!posFits) continue;
+        if (c.adjective && !hasPos(entries, "adj")) continue;  // -y: rainy, not army
+        const SenseShare share = MeaningsShareSense(own, allGlosses(baseEntries));
+        const DerivationFinding f = gcide_ ? gcide_->examine(w, c, entries.front()->pos) : DerivationFinding{};
+        // A doer's meaning names a person or device (作家, 運転手), or GCIDE
+        // defines it as one by the verb ("Director: one who directs"; not
+        // "Armor: defensive arms").
+        if (c.agent && !namesAgent(own) && !(f.defined && f.agentive) && !f.named) continue;
+        // The word is made from the base: GCIDE says so, defines it by the
+        // base, or its syllables break at the join (or, before a suffix
+        // starting with a vowel, one consonant earlier), or shows none.
+        const bool made =
+            f.named || f.inflection || f.defined || f.seeAlso || f.exactFit || f.looseFit || !f.syllabified;
+        // And a learner sees the two as one family: the meanings share a
+        // sense, or the affix is so regular that the sense follows from it.
+        bool regular = false;
+        bool sureJoin = false;
+        if (c.prefix) {
+            // "Not happy", "To fail to agree"; "re-" only as "To write again"
+            // (or "To call back" when the meanings agree: not "resign").
+            regular = c.affix == "re" ? f.defined && f.exactFit && (f.again || (f.back && share != SenseShare::None))
+                                      : f.negated && f.defined;
+        } else if (c.affix == "ly") {
+            // quickly from quick, friendly from friend; an adverb of an
+            // adjective so surely that its syllables suffice ("Ap*par"ent*ly",
+            // but not "Ear"ly" of the noun "ear").
+            regular = hasPos(baseEntries, "adj") || hasPos(baseEntries, "n");
+            sureJoin = hasPos(baseEntries, "adj") && f.exactFit;
+        } else if (c.affix == "ful" || c.affix == "less") {
+            regular = hasPos(entries, "adj");
+            sureJoin = regular && f.exactFit;  // "De*light"ful", "Price"less"
+        } else {
+            static const std::set<std::string, std::less<>> english{"ness", "ment", "ship", "hood", "ing",
+                                                                    "ed",   "er",   "or",   "ist"};
+            regular = english.count(c.affix) > 0;
+            // A verb's -ing and -ed forms: "Writ"ing", "Wed"ding". (Not
+            // "-al", "-ible": "Mor"al" is no "more|al", "Vis"i*ble" no "vise".)
+            sureJoin = (c.affix == "ing" || c.affix == "ed") && f.exactFit && everydayVerb;
+            regular = regular || sureJoin;
+            // GCIDE's first definition in use names the base ("The act of
+            // collecting", "Full of mud"): so does the learner's sense.
+            regular = regular || (f.defined && (f.exactFit || f.looseFit || !f.syllabified || !c.plain));
+        }
+        // Without GCIDE's word on it, spelling alone never links: syllables
+        // break at many a chance join ("Com"ment", "Ear"ly").
+        if (regular && !f.named && !f.defined && !sureJoin) regular = false;
+        // An English formation GCIDE names ("[Pref. un- + load.]", "[From
+        // {Happy}.]" with "Hap"pi*ness"), not an old one ("tidy" from "tide").
+        if (f.named && (c.prefix || f.exactFit)) regular = true;
+        // One of the verb forms GCIDE lists under the base ("{Planning}"),
+        // unless the word has an article of its own with another sense
+        // ("Eve"ning" is no "even-ing").
+        if (f.inflection && (!f.known || f.exactFit || share != SenseShare::None)) regular = true;
+        // A doer in -or or -er whose syllables break at the join: "Sail"or",
+        // not "Tai"lor" nor "Let"ter".
+        if (c.agent && f.exactFit && !c.doubled && everydayVerb) regular = true;
+        if (c.agent && f.defined && !f.agentive && !f.named && share == SenseShare::None) regular = false;
+        // One shared kanji is enough where GCIDE's word or the syllables
+        // confirm the join (before a vowel they break at many a chance
+        // join: "Min"er*al"), or a long base makes chance unlikely: 査 in
+        // "In*ves"ti*ga`tor", not 受 in "Pas"sive" nor 疲 in "Wea"ry".
+        const bool vowelJoin = !c.prefix && (isVowelLetter(c.affix[0]) || c.affix == "y");
+        const bool related =
+            share == SenseShare::Word ||
+            (share == SenseShare::Kanji && ((f.exactFit && !vowelJoin) || f.defined || f.named || !f.known ||
+                                            (f.looseFit && b.size() >= 6)));
+        // A doer's name may stress another syllable ("Pho*tog"ra*pher").
+        const bool madeAgent = c.agent && f.known && related;
+        bool confirmed = (made || madeAgent) && (related || regular);
+        // A base far rarer than the derived word is a coincidence of
+        // spelling ("polity" in "political", "trope" in "tropical"), unless
+        // GCIDE makes the word from it, or its definition or its syllables
+        // and the meanings or the affix agree ("computer": one who computes;
+        // "coin*ci*dence" and 一致); adverbs in -ly may be the commoner word.
+        const bool nativeJoin = !c.prefix && !isVowelLetter(c.affix[0]) && c.affix != "y" && f.exactFit;
+        const bool fits = f.exactFit || f.looseFit;
+        const bool verbForm = c.affix == "ing" || c.affix == "ed";
+        if (!f.named && !(f.inflection && regular) && !(f.defined && (regular || related)) &&
+            !(share == SenseShare::Word && fits) && !(related && (nativeJoin || verbForm)) &&
+            c.affix != "ly") {
+            const auto rw = ranks_.rank(w), rb = ranks_.rank(b);
+            if (rw && (!rb || *rb > *rw * 4 + 100)) confirmed = false;
+        }
+        // "re-" starts many words borrowed whole from French and Latin
+        // (record, report, request), whatever their meanings share.
+        if (c.prefix && c.affix == "re" && f.known && !regular && !f.named) confirmed = false;
+        if (!confirmed) continue;
+        if (how) *how = c;
+        return b;
     }
-    if (d.suffix == "ful" || d.suffix == "less")
-        return hasPos(entries, "adj") && (hasPos(baseEntries, "n") || hasPos(baseEntries, "v"));
-    return false;
+    return {};
 }
 
 bool EnglishLexicon::mostlyName(const std::string& w, const std::vector<const LexEntry*>& entries) const {

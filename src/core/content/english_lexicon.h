@@ -14,6 +14,7 @@
 
 #include "core/content/dictionary_article.h"
 #include "core/content/pronunciation_notation.h"
+#include "core/content/word_derivations.h"
 #include "core/util/utf8_text.h"
 #include "core/content/word_lists.h"
 
@@ -68,12 +69,6 @@ struct MeaningCheck {
     }
 };
 
-struct Derivation {
-    std::string suffix;
-    bool prefix = false;
-    bool agent = false;      // -er/-or: the derived word must name a person or device
-    bool adjective = false;  // -y: the derived word must be an adjective ("rainy")
-};
 
 bool isContentPos(std::string_view pos);
 bool isFunctionPos(std::string_view pos);
@@ -105,7 +100,6 @@ bool endsWith(std::string_view s, std::string_view suffix);
 bool isVowelLetter(char c);
 std::vector<std::string> stemVariants(const std::string& stem);
 std::vector<std::string> inflectionBases(const std::string& w);
-const std::vector<Derivation>& derivations();
 bool namesAgent(const std::set<std::string>& glosses);
 void setMeanings(LearningEntry& entry, const std::vector<RankedMeaning>& meanings);
 // A meaning without the ending its part of speech gave it (幸せな -> 幸せ).
@@ -124,12 +118,14 @@ std::string americanSpelling(const std::string& w);
 class EnglishLexicon {
 public:
     EnglishLexicon(const DictdDictionary& dict, const std::vector<WordCount>& freq,
-                   std::function<std::string(std::string_view)> americanIpa, const EdictDictionary* edict)
+                   std::function<std::string(std::string_view)> americanIpa, const EdictDictionary* edict,
+                   const GcideDerivations* gcide = nullptr)
         : lex_(buildLexicon(dict, true)),
           commonness_(glossCommonness(lex_)),
           ranks_(freq),
           americanIpa_(std::move(americanIpa)),
-          edict_(edict) {
+          edict_(edict),
+          gcide_(gcide) {
         adoptAmericanSpellings();
     }
 
@@ -225,45 +221,10 @@ public:
         return false;
     }
 
-    // The word a derived form is made from ("happiness" -> "happy"), when the
-    // meanings agree; empty otherwise.
-    std::string derivationBase(const std::string& w) const {
-        const auto entries = content(w);
-        if (entries.empty()) return {};
-        const auto own = allGlosses(entries);
-        for (const Derivation& d : derivations()) {
-            std::vector<std::string> candidates;
-            if (d.prefix) {
-                if (w.size() < d.suffix.size() + 4 || w.compare(0, d.suffix.size(), d.suffix) != 0)
-                    continue;
-                candidates.push_back(w.substr(d.suffix.size()));
-            } else {
-                if (w.size() < d.suffix.size() + 3 || !endsWith(w, d.suffix)) continue;
-                candidates = stemVariants(w.substr(0, w.size() - d.suffix.size()));
-                if (d.suffix == "ility") candidates.push_back(w.substr(0, w.size() - 5) + "le");
-                if (d.suffix == "ance" || d.suffix == "ence") {
-                    const std::string stem = w.substr(0, w.size() - 4);
-                    candidates.push_back(stem + (d.suffix == "ance" ? "ant" : "ent"));
-                }
-                if (d.suffix == "ly" && endsWith(w, "ally")) candidates.push_back(w.substr(0, w.size() - 4));
-            }
-            for (const std::string& b : candidates) {
-                if (b.size() < 3 || b == w || !isPlainLowerWord(b)) continue;
-                const auto baseEntries = content(b);
-                if (baseEntries.empty()) continue;
-                // The data files some verbs' senses under the noun ("lead"):
-                // EDICT's everyday verbs for the word say it is one too.
-                const bool baseVerb =
-                    hasPos(baseEntries, "v") || (edict_ && !edict_->CommonWordsFor(b, "v").empty());
-                if (d.agent && (!baseVerb || !namesAgent(own))) continue;
-                if (d.adjective && (!hasPos(entries, "adj") || !hasPos(baseEntries, "n"))) continue;
-                if (!meaningsRelated(own, allGlosses(baseEntries)) && !regularDerivation(w, b, d, entries, baseEntries))
-                    continue;
-                return b;
-            }
-        }
-        return {};
-    }
+    // The word a derived form is made from ("happiness" -> "happy",
+    // "decision" -> "decide"), when the data confirms it (word_derivations.h);
+    // empty otherwise. With how the word was read, when asked for.
+    std::string derivationBase(const std::string& w, AffixCandidate* how = nullptr) const;
 
     std::string notation(const std::vector<const LexEntry*>& preferred, std::string_view word) const {
         const std::string reference = americanIpa_ ? americanIpa_(word) : std::string();
@@ -279,19 +240,13 @@ public:
 
 private:
     void adoptAmericanSpellings();
-    // A derivation so regular that the meanings need not agree in the data
-    // ("writer" 作家 from "write" 書く, "quickly" from "quick", "careful"
-    // from "care"), as long as the base is the commoner word.
-    bool regularDerivation(const std::string& w, const std::string& base, const Derivation& d,
-                           const std::vector<const LexEntry*>& entries,
-                           const std::vector<const LexEntry*>& baseEntries) const;
-
     Lexicon lex_;
     std::set<std::string> british_;
     std::unordered_map<std::string, int> commonness_;
     FrequencyRanks ranks_;
     std::function<std::string(std::string_view)> americanIpa_;
     const EdictDictionary* edict_ = nullptr;
+    const GcideDerivations* gcide_ = nullptr;
 };
 
 // A phrase's meaning in the form of the phrase's part of speech, as far as

@@ -81,6 +81,13 @@ std::optional<GeneratedWordLists> GenerateWordLists(const WordListPaths& paths, 
     if (!itaJpn) return std::nullopt;
     std::string optionalError;
     auto itaEng = loadDict(paths.dictdFolder, "ita-eng", false, optionalError);
+    // GCIDE (Debian dict-gcide) beside the FreeDict files confirms the links.
+    std::optional<DictdDictionary> gcide;
+    if (std::filesystem::exists(paths.dictdFolder / "gcide.index")) {
+        gcide = DictdDictionary::Load((paths.dictdFolder / "gcide.index").string(),
+                                      (paths.dictdFolder / "gcide.dict.dz").string(), error);
+        if (!gcide) return std::nullopt;
+    }
 
     auto bytes = ReadFileBytes(paths.frequencyList);
     if (!bytes) {
@@ -127,6 +134,7 @@ std::optional<GeneratedWordLists> GenerateWordLists(const WordListPaths& paths, 
     sources.englishJapanese = &*engJpn;
     sources.italianJapanese = &*itaJpn;
     sources.italianEnglish = itaEng ? &*itaEng : nullptr;
+    sources.gcide = gcide ? &*gcide : nullptr;
     sources.englishFrequencies = std::move(*freq);
     sources.americanIpa = paths.americanIpa;
 

@@ -72,6 +72,14 @@ std::optional<std::vector<ItalianOverride>> ParseItalianOverrides(std::string_vi
             return std::nullopt;
         }
         ItalianOverride o{Trim(fields[0]), {}, Trim(fields[2])};
+        // The lists spell "città" with one precomposed letter; a row typed
+        // with a combining accent would silently match no word.
+        for (char32_t c : DecodeUtf8(o.word))
+            if (c >= 0x0300 && c <= 0x036F) {
+                error = "override line " + std::to_string(lineNo) + ": " + o.word +
+                        " has a combining accent; write the accented letter";
+                return std::nullopt;
+            }
         if (Trim(fields[1]) != "drop") {
             for (const auto& m : Split(fields[1], ";")) {
                 const std::string t = Trim(m);

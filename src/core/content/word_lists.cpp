@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -11,6 +12,7 @@
 #include "core/content/english_lexicon.h"
 #include "core/content/gloss_cleaning.h"
 #include "core/content/pronunciation_notation.h"
+#include "core/content/word_derivations.h"
 #include "core/util/utf8_text.h"
 
 namespace veltara::content {
@@ -142,12 +144,61 @@ std::string plainWord(const std::string& w) {
     return w;
 }
 
+std::set<std::string> plainMeanings(const LearningEntry& e) {
+    std::set<std::string> out;
+    for (const auto& m : e.meanings)
+        if (m.size() > 1) out.insert(m.substr(1));  // less the part-of-speech letter
+    return out;
+}
+
+// The entry of the file a link names: the base itself, or the one of its
+// homographs ("close1" the adjective, "close2" the verb) whose meanings
+// share a sense with the derived word's, else whose part of speech the
+// affix attaches to ("-ly" to an adjective).
+std::string linkTarget(const std::vector<LearningEntry>& file, const std::string& base, const AffixCandidate& how,
+                       const LearningEntry& derived) {
+    const LearningEntry* best = nullptr;
+    int bestScore = -1;
+    for (const auto& e : file) {
+        if (e.word == base) return base;
+        if (e.word.size() != base.size() + 1 || plainWord(e.word) != base || e.word == base) continue;
+        int score = 0;
+        const bool shared = MeaningsShareSense(plainMeanings(e), plainMeanings(derived)) != SenseShare::None;
+        if (shared) score += 2;
+        if (!e.meanings.empty() && !e.meanings.front().empty()) {
+            const char letter = e.meanings.front().front();
+            for (const auto& pos : how.basePos)
+                if (posLetter(pos) == std::string(1, letter)) score += 1;
+            // Adverbs and qualities come of adjectives (closely: close the
+            // adjective, not the verb), doers of verbs (ruler: rule the verb,
+            // not the noun): a homograph of the other kind is no base.
+            static const std::set<std::string, std::less<>> ofAdjectives{"ly", "ness", "ity", "ty"};
+            static const std::set<std::string, std::less<>> ofVerbs{"er", "or", "ing", "ed"};
+            char wanted = 0;
+            if (!how.prefix && ofAdjectives.count(how.affix)) wanted = 'a';
+            if (!how.prefix && ofVerbs.count(how.affix)) wanted = 'v';
+            if (wanted && letter != wanted && !shared) continue;
+            if (letter == wanted) score += 2;
+        }
+        if (score > bestScore) {
+            best = &e;
+            bestScore = score;
+        }
+    }
+    if (best) return best->word;
+    // Only homographs of the other kind here: no link rather than a wrong one.
+    for (const auto& e : file)
+        if (plainWord(e.word) == base && e.word != base) return {};
+    return base;
+}
+
 // Numbers the learning entries, links derived forms to their base, and adds
 // reference-only entries so that the related-word display has content: the
 // derived forms of this file's words and the bases of its derived words that
 // the file does not hold itself.
 void finishWordFile(const EnglishLexicon& en, std::vector<LearningEntry>& file,
-                    const std::vector<std::string>& moreWords, size_t derivedLimit) {
+                    const std::vector<std::string>& moreWords, size_t derivedLimit,
+                    const std::set<std::string>& unlinked) {
     std::set<std::string> present;
     int number = 0;
     for (auto& e : file) {
@@ -156,13 +207,15 @@ void finishWordFile(const EnglishLexicon& en, std::vector<LearningEntry>& file,
     }
     std::set<std::string> bases;
     for (auto& e : file) {
-        const std::string base = en.derivationBase(plainWord(e.word));
+        if (unlinked.count(e.word)) continue;
+        AffixCandidate how;
+        const std::string base = en.derivationBase(plainWord(e.word), &how);
         if (base.empty()) continue;
-        e.linkKey1 = base;
+        e.linkKey1 = linkTarget(file, base, how, e);
         bases.insert(base);
     }
     std::vector<LearningEntry> refs;
-    auto addRef = [&](const std::string& w, const std::string& link) {
+    auto addRef = [&](const std::string& w, const std::string& link, const AffixCandidate& how) {
         if (refs.size() >= derivedLimit || present.count(w)) return;
         LearningEntry r;
         r.word = w;
@@ -171,23 +224,31 @@ void finishWordFile(const EnglishLexicon& en, std::vector<LearningEntry>& file,
         r.pronunciation = en.notation(entries, w);
         setMeanings(r, en.wordMeanings(entries, w, kWordMeanings));
         if (r.meanings.empty()) return;
-        r.linkKey1 = link;
+        r.linkKey1 = link.empty() ? link : linkTarget(file, link, how, r);
         present.insert(w);
         refs.push_back(std::move(r));
     };
     for (const std::string& b : bases) {
         if (present.count(b)) continue;
-        addRef(b, en.derivationBase(b));
+        AffixCandidate how;
+        const std::string base = unlinked.count(b) ? std::string() : en.derivationBase(b, &how);
+        addRef(b, base, how);
     }
     // Rarer derived forms than this would only puzzle a learner.
     constexpr size_t kDerivedSearch = 12000;
     for (size_t k = 0; k < moreWords.size() && k < kDerivedSearch; ++k) {
         const std::string& w = moreWords[k];
-        if (present.count(w)) continue;
-        const std::string base = en.derivationBase(w);
-        if (!base.empty() && present.count(base)) addRef(w, base);
+        if (present.count(w) || unlinked.count(w)) continue;
+        AffixCandidate how;
+        const std::string base = en.derivationBase(w, &how);
+        if (!base.empty() && present.count(base)) addRef(w, base, how);
     }
     file.insert(file.end(), refs.begin(), refs.end());
+    // A base that could not be added (no meanings to show) links nothing.
+    std::set<std::string> words;
+    for (const auto& e : file) words.insert(e.word);
+    for (auto& e : file)
+        if (!e.linkKey1.empty() && !words.count(e.linkKey1)) e.linkKey1.clear();
 }
 
 void appendFields(std::string& out, std::vector<std::string> fields) {
@@ -205,12 +266,15 @@ std::string meaningAt(const LearningEntry& e, size_t i) { return i < e.meanings.
 WordLists BuildWordLists(const WordListSources& sources, const WordListSizes& sizes) {
     WordLists lists;
     if (!sources.englishJapanese) return lists;
+    std::optional<GcideDerivations> gcide;
+    if (sources.gcide) gcide.emplace(*sources.gcide);
     const EnglishLexicon en(*sources.englishJapanese, sources.englishFrequencies, sources.americanIpa,
-                            sources.edict);
+                            sources.edict, gcide ? &*gcide : nullptr);
 
     std::map<std::string, const WordOverride*, std::less<>> overrides;  // by entry word
     std::map<std::string, const WordOverride*, std::less<>> core;       // by lower-case word
     for (const auto& o : sources.overrides) {
+        if (o.action == "unlink") continue;  // (read with the links below)
         // A core row without meanings keeps the meanings a row gives.
         if (auto it = overrides.find(o.headword);
             it == overrides.end() || !(o.action == "core" && o.meanings.empty()))
@@ -290,8 +354,12 @@ WordLists BuildWordLists(const WordListSources& sources, const WordListSizes& si
     std::vector<std::string> rest;
     for (const std::string& w : learnable)
         if (!used.count(w) && !core.count(w)) rest.push_back(w);
-    finishWordFile(en, lists.basic, rest, sizes.derivedPerFile);
-    finishWordFile(en, lists.advanced, rest, sizes.derivedPerFile);
+    // Reviewed words whose base by spelling is none for a learner.
+    std::set<std::string> unlinked;
+    for (const auto& o : sources.overrides)
+        if (o.action == "unlink") unlinked.insert(o.headword);
+    finishWordFile(en, lists.basic, rest, sizes.derivedPerFile, unlinked);
+    finishWordFile(en, lists.advanced, rest, sizes.derivedPerFile, unlinked);
 
     // The quotation list: the learnable words in frequency order, each with
     // its base as link key.
@@ -303,7 +371,7 @@ WordLists BuildWordLists(const WordListSources& sources, const WordListSizes& si
         setMeanings(q, en.wordMeanings(w, 4));
         reviewedMeanings(q);  // the reviewed table holds here too
         if (q.meanings.empty()) continue;
-        q.linkKey1 = en.derivationBase(w);
+        if (!unlinked.count(w)) q.linkKey1 = en.derivationBase(w);
         quoteWords.insert(w);
         lists.quotes.push_back(std::move(q));
     }
@@ -372,7 +440,8 @@ std::optional<std::vector<WordOverride>> ParseWordOverrides(std::string_view tex
         if (f.size() != 5) return bad("needs headword, action, part of speech, meanings and reason");
         WordOverride o{Trim(f[0]), Trim(f[1]), Trim(f[2]), {}, Trim(f[4]), {}};
         if (o.headword.empty()) return bad("no headword");
-        if (o.action != "drop" && o.action != "meanings" && o.action != "core") return bad("unknown action " + o.action);
+        if (o.action != "drop" && o.action != "meanings" && o.action != "core" && o.action != "unlink")
+            return bad("unknown action " + o.action);
         if (!o.partOfSpeech.empty() && !isContentPos(o.partOfSpeech)) return bad("unknown part of speech " + o.partOfSpeech);
         if (o.reason.empty()) return bad("every row gives its reason");
         for (const auto& m : Split(f[3], "/")) {
@@ -391,10 +460,14 @@ std::optional<std::vector<WordOverride>> ParseWordOverrides(std::string_view tex
             o.meaningPartsOfSpeech.push_back(pos);
         }
         if (o.action == "meanings" && o.meanings.empty()) return bad("no meanings");
-        if (o.action == "drop" && !o.meanings.empty()) return bad("a dropped word has no meanings");
+        if ((o.action == "drop" || o.action == "unlink") && !o.meanings.empty())
+            return bad("a " + o.action + " row has no meanings");
         if (o.meanings.size() > 4) return bad("at most four meanings");
+        // (A word's link is reviewed apart from its meanings: "unlink" rows
+        // are counted on their own.)
         if (o.action != "core") {
-            auto [at, fresh] = reviewedOn.emplace(o.headword, lineNumber);
+            auto [at, fresh] = reviewedOn.emplace(o.action == "unlink" ? "unlink " + o.headword : o.headword,
+                                                  lineNumber);
             if (!fresh) return bad(o.headword + " is reviewed on line " + std::to_string(at->second) + " already");
         }
         out.push_back(std::move(o));

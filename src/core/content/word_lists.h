@@ -39,6 +39,9 @@ struct LearningEntry {
 //   meanings  these meanings, in this order, instead of the generated ones
 //   core      an everyday word the basic list must hold (with meanings, or
 //             the generated ones when none are given)
+//   unlink    no related-word link from this word: its base by spelling and
+//             by the dictionaries is no relative a learner would see
+//             ("organize" and "organ")
 struct WordOverride {
     std::string headword;
     std::string action;
@@ -72,6 +75,8 @@ struct WordListSources {
     const DictdDictionary* italianEnglish = nullptr;
     // Japanese-English check on the meanings (EDICT); optional.
     const EdictDictionary* edict = nullptr;
+    // GCIDE, which confirms the related-word links (word_derivations.h); optional.
+    const DictdDictionary* gcide = nullptr;
     std::vector<WordCount> englishFrequencies;
     // Spoken-Italian word forms by frequency, the lexicon reducing them to
     // lemmas and the reviewed corrections: what orders and fixes IT.

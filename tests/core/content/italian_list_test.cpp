@@ -174,6 +174,7 @@ TEST(ItalianOverrides, ReadsTheReviewedTable) {
         {"piano\tnpiano\twhy\n", "bad meaning"},                         // no Japanese
         {"piano\tn一;n二;n三;n四;n五\twhy\n", "more than four"},
         {"piano\tnピアノ\twhy\npiano\tdrop\tanother review\n", "line 2: piano is reviewed on line 1"},
+        {"eternita\u0300\tn永遠\twhy\n", "combining accent"},
     };
     for (const auto& b : bad) {
         error.clear();
