@@ -274,7 +274,7 @@ WordLists BuildWordLists(const WordListSources& sources, const WordListSizes& si
     std::map<std::string, const WordOverride*, std::less<>> overrides;  // by entry word
     std::map<std::string, const WordOverride*, std::less<>> core;       // by lower-case word
     for (const auto& o : sources.overrides) {
-        if (o.action == "unlink") continue;  // (read with the links below)
+        if (o.action == "unlink" || o.action == "sound") continue;  // (read with the links and sounds below)
         // A core row without meanings keeps the meanings a row gives.
         if (auto it = overrides.find(o.headword);
             it == overrides.end() || !(o.action == "core" && o.meanings.empty()))
@@ -360,6 +360,13 @@ WordLists BuildWordLists(const WordListSources& sources, const WordListSizes& si
         if (o.action == "unlink") unlinked.insert(o.headword);
     finishWordFile(en, lists.basic, rest, sizes.derivedPerFile, unlinked);
     finishWordFile(en, lists.advanced, rest, sizes.derivedPerFile, unlinked);
+    // Reviewed transcriptions replace the chosen ones (related words too).
+    std::map<std::string, std::string, std::less<>> sounds;
+    for (const auto& o : sources.overrides)
+        if (o.action == "sound") sounds[o.headword] = *IpaToNotation(o.meanings.front());
+    for (auto* file : {&lists.basic, &lists.advanced})
+        for (auto& e : *file)
+            if (auto it = sounds.find(e.word); it != sounds.end()) e.pronunciation = it->second;
 
     // The quotation list: the learnable words in frequency order, each with
     // its base as link key.
@@ -440,7 +447,8 @@ std::optional<std::vector<WordOverride>> ParseWordOverrides(std::string_view tex
         if (f.size() != 5) return bad("needs headword, action, part of speech, meanings and reason");
         WordOverride o{Trim(f[0]), Trim(f[1]), Trim(f[2]), {}, Trim(f[4]), {}};
         if (o.headword.empty()) return bad("no headword");
-        if (o.action != "drop" && o.action != "meanings" && o.action != "core" && o.action != "unlink")
+        if (o.action != "drop" && o.action != "meanings" && o.action != "core" && o.action != "unlink" &&
+            o.action != "sound")
             return bad("unknown action " + o.action);
         if (!o.partOfSpeech.empty() && !isContentPos(o.partOfSpeech)) return bad("unknown part of speech " + o.partOfSpeech);
         if (o.reason.empty()) return bad("every row gives its reason");
@@ -463,11 +471,15 @@ std::optional<std::vector<WordOverride>> ParseWordOverrides(std::string_view tex
         if ((o.action == "drop" || o.action == "unlink") && !o.meanings.empty())
             return bad("a " + o.action + " row has no meanings");
         if (o.meanings.size() > 4) return bad("at most four meanings");
-        // (A word's link is reviewed apart from its meanings: "unlink" rows
-        // are counted on their own.)
+        // A "sound" row gives the General American transcription, in IPA, in
+        // place of the meanings ("bear": bˈɛɹ where the data leads with bɑɹ).
+        if (o.action == "sound" && (o.meanings.size() != 1 || !IpaToNotation(o.meanings.front())))
+            return bad("a sound row gives one transcription the notation can show");
+        // (A word's link and sound are reviewed apart from its meanings:
+        // "unlink" and "sound" rows are counted on their own.)
         if (o.action != "core") {
-            auto [at, fresh] = reviewedOn.emplace(o.action == "unlink" ? "unlink " + o.headword : o.headword,
-                                                  lineNumber);
+            const bool apart = o.action == "unlink" || o.action == "sound";
+            auto [at, fresh] = reviewedOn.emplace(apart ? o.action + " " + o.headword : o.headword, lineNumber);
             if (!fresh) return bad(o.headword + " is reviewed on line " + std::to_string(at->second) + " already");
         }
         out.push_back(std::move(o));

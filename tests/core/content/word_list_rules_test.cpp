@@ -334,6 +334,8 @@ TEST(WordOverrides, ParsesRowsAndRefusesMalformedOnes) {
         {"a\tmeanings\tn\t一/二/三/四/五\twhy\n", "four"},
         {"ok\tmeanings\tn\t良い\tanother review\n", "reviewed on line 1"},  // two reviews of one word
         {"well\tmeanings\tadv\tよく/noun:井戸\twhy\n", "part of speech noun"},
+        {"bear\tsound\t\tbɛɹ/bɛə\twhy\n", "one transcription"},
+        {"bear\tsound\t\tʕa\twhy\n", "one transcription"},  // a sound the notation cannot show
     };
     for (const auto& b : bad) {
         std::string why;

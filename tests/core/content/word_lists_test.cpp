@@ -161,12 +161,13 @@ TEST(WordListGenerator, ChecksTheMeaningsAgainstEdict) {
 }
 
 // Reviewed rows replace the generated meanings, each with its own part of
-// speech where the row names one.
+// speech where the row names one, and the chosen transcription.
 TEST(WordListGenerator, ReviewedRowsGiveTheMeaningsAndTheirPartsOfSpeech) {
     const auto dir = std::filesystem::temp_directory_path() / ("veltara_overrides_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto table = dir / "overrides.tsv";
     WriteFileAtomic(table, "look\tmeanings\tv\t見る/n:一見/眺める\tthe glance is a noun\n"
+                           "look\tsound\t\tlˈʊk\ta sound is reviewed apart from the meanings\n"
                            "year\tdrop\t\t\ta test of dropping\n");
     auto paths = fixturePaths(kData / "edict" / "edict");
     paths.overrides = table;
@@ -179,6 +180,7 @@ TEST(WordListGenerator, ReviewedRowsGiveTheMeaningsAndTheirPartsOfSpeech) {
         if (e.word != "look") continue;
         sawLook = true;
         EXPECT_EQ(e.meanings, (std::vector<std::string>{"v見る", "n一見", "v眺める"}));
+        EXPECT_EQ(e.pronunciation, "l[U!]k");
     }
     EXPECT_TRUE(sawLook);
     std::filesystem::remove_all(dir);
