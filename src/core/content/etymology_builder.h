@@ -35,6 +35,9 @@ struct AffixInfo {
     std::string field() const;  // the entry's Prefix/Suffix text: "trans", "in1", "er2"
 };
 
+// A word or affix without its homograph digit ("lead2" -> "lead").
+std::string StripHomographDigit(std::string s);
+
 // Parses the table's text ('#' comment lines, six TAB-separated columns);
 // nothing with error naming the line when a row is malformed or a "=" row
 // names a form the table lacks.
