@@ -19,10 +19,11 @@ namespace veltara::content {
 
 // Grammar words of Italian (articles, prepositions and their contractions,
 // unstressed pronouns, the commonest conjunctions): frequent, but learnt
-// with the grammar, not drilled as vocabulary.
+// with the grammar, not drilled as vocabulary. "uno" is not among them: the
+// article "uno studente" is rare beside the number and the pronoun.
 bool IsItalianGrammarWord(std::string_view w) {
     static const std::set<std::string, std::less<>> words{
-        "il", "lo", "la", "i", "gli", "le", "un", "uno", "una", "di", "a", "da", "in", "con", "su",
+        "il", "lo", "la", "i", "gli", "le", "un", "una", "di", "a", "da", "in", "con", "su",
         "per", "tra", "fra", "del", "dello", "della", "dei", "degli", "delle", "al", "allo", "alla",
         "ai", "agli", "alle", "dal", "dallo", "dalla", "dai", "dagli", "dalle", "nel", "nello", "nella",
         "nei", "negli", "nelle", "sul", "sullo", "sulla", "sui", "sugli", "sulle", "col", "coi", "mi",
@@ -433,6 +434,56 @@ private:
     const ItalianLemmas* lemmas_;
 };
 
+// The everyday core is in the list whatever its frequency: a core word the
+// counts leave out, and a phrase (per favore) the word forms cannot count,
+// takes the count of its rarest word's form ("favore" is mostly "per
+// favore"). Returns the core words.
+std::set<std::string> placeCore(std::vector<LemmaCount>& lemmaCounts, const std::vector<std::string>& core,
+                                const std::vector<WordCount>& forms) {
+    std::set<std::string> placed(core.begin(), core.end());
+    std::set<std::string> counted;
+    for (const auto& lc : lemmaCounts)
+        if (placed.count(lc.lemma)) counted.insert(lc.lemma);
+    std::map<std::string, std::pair<double, size_t>> formCount;  // count, rank
+    for (size_t i = 0; i < forms.size(); ++i)
+        formCount.emplace(forms[i].word, std::pair{static_cast<double>(forms[i].count), i});
+    for (const std::string& w : core) {
+        if (counted.count(w)) continue;
+        LemmaCount lc{w, 0, forms.size()};
+        bool first = true;
+        for (const std::string& part : Split(w, " ")) {
+            const auto it = formCount.find(part);
+            const double n = it == formCount.end() ? 0 : it->second.first;
+            if (first || n < lc.count) {
+                lc.count = n;
+                lc.firstRank = it == formCount.end() ? forms.size() : it->second.second;
+            }
+            first = false;
+        }
+        const auto at = std::find_if(lemmaCounts.begin(), lemmaCounts.end(),
+                                     [&](const LemmaCount& x) { return x.count < lc.count; });
+        lemmaCounts.insert(at, lc);
+    }
+    return placed;
+}
+
+// The first noun meaning of an entry carries the noun's gender and plural
+// (〔女〕手, 〔男・複 -ini〕人間); a noun used in the plural only takes the
+// file's plural letter, shown as 【複】. The reviewed row of a split word
+// (moto1) comes before the data of its spelling.
+void markNoun(LearningEntry& e, const ItalianNouns* nouns) {
+    if (!nouns) return;
+    const auto first = std::find_if(e.meanings.begin(), e.meanings.end(),
+                                    [](const std::string& m) { return !m.empty() && m.front() == 'n'; });
+    if (first == e.meanings.end()) return;
+    std::string plain = e.word;
+    if (plain.size() > 1 && plain.back() >= '1' && plain.back() <= '9') plain.pop_back();
+    const ItalianNoun* noun = nouns->Find(e.word);
+    if (!noun) noun = nouns->Find(plain);
+    if (!noun) return;
+    *first = std::string(noun->pluralOnly ? "f" : "n") + ItalianNounLabel(plain, *noun) + first->substr(1);
+}
+
 }  // namespace
 
 std::vector<LearningEntry> buildItalian(const WordListSources& src, const EnglishLexicon& en,
@@ -440,7 +491,14 @@ std::vector<LearningEntry> buildItalian(const WordListSources& src, const Englis
     const ItalianGlosser glosser(src, en);
     const ItalianGlossChecks checks(src.edict, src.italianLemmas, &en);
     std::map<std::string, const ItalianOverride*> overrides;
-    for (const auto& o : src.italianOverrides) overrides[o.word] = &o;
+    // A word of two genders and meanings is two entries (la moto, il moto):
+    // the reviewed table glosses moto1 and moto2.
+    std::map<std::string, std::vector<std::string>> splits;
+    for (const auto& o : src.italianOverrides) {
+        overrides[o.word] = &o;
+        if (o.word.size() > 1 && o.word.back() >= '1' && o.word.back() <= '9')
+            splits[o.word.substr(0, o.word.size() - 1)].push_back(o.word);
+    }
     std::vector<LemmaCount> lemmaCounts;
     if (src.italianLemmas)
         // A word the reviewed table glosses counts for itself too (ecco,
@@ -449,27 +507,37 @@ std::vector<LearningEntry> buildItalian(const WordListSources& src, const Englis
             const auto o = overrides.find(w);
             return glosser.isHeadword(w) || (o != overrides.end() && !o->second->meanings.empty());
         });
+    const std::set<std::string> core = placeCore(lemmaCounts, src.italianCore, src.italianFrequencies);
+    size_t coreLeft = core.size();
     std::vector<LearningEntry> out;
     for (const LemmaCount& lc : lemmaCounts) {
         if (out.size() >= count) break;
-        const std::string& word = lc.lemma;
-        LearningEntry e;
-        e.word = word;
-        if (const auto overridden = overrides.find(word); overridden != overrides.end()) {
-            e.meanings = overridden->second->meanings;  // empty: dropped
-        } else if (!glosser.leftOut(word)) {
-            setMeanings(e, checks.Fit(word, glosser.translations(word), glosser.meanings(word)));
-        }
-        if (e.meanings.empty()) continue;
-        // The English word of the same origin among the translations.
-        const std::u32string it4 = DecodeUtf8(word).substr(0, 4);
-        for (const auto& w : glosser.translations(word))
-            if (w.size() >= 4 && DecodeUtf8(w).substr(0, 4) == it4 && quoteWords.count(w)) {
-                e.cognate = w;
-                break;
+        const auto split = splits.find(lc.lemma);
+        const std::vector<std::string> words = split == splits.end() ? std::vector<std::string>{lc.lemma} : split->second;
+        const bool isCore = core.count(lc.lemma) > 0;
+        if (isCore) --coreLeft;
+        // The core keeps its places to the end of the list.
+        else if (out.size() + words.size() + coreLeft > count) continue;
+        for (const std::string& word : words) {
+            LearningEntry e;
+            e.word = word;
+            if (const auto overridden = overrides.find(word); overridden != overrides.end()) {
+                e.meanings = overridden->second->meanings;  // empty: dropped
+            } else if (!glosser.leftOut(word)) {
+                setMeanings(e, checks.Fit(word, glosser.translations(word), glosser.meanings(word)));
             }
-        e.number = static_cast<int>(out.size()) + 1;
-        out.push_back(std::move(e));
+            if (e.meanings.empty()) continue;
+            markNoun(e, src.italianNouns);
+            // The English word of the same origin among the translations.
+            const std::u32string it4 = DecodeUtf8(lc.lemma).substr(0, 4);
+            for (const auto& w : glosser.translations(lc.lemma))
+                if (w.size() >= 4 && DecodeUtf8(w).substr(0, 4) == it4 && quoteWords.count(w)) {
+                    e.cognate = w;
+                    break;
+                }
+            e.number = static_cast<int>(out.size()) + 1;
+            out.push_back(std::move(e));
+        }
     }
     return out;
 }

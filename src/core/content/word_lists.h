@@ -17,6 +17,7 @@
 #include "core/content/dictd_dictionary.h"
 #include "core/content/edict_dictionary.h"
 #include "core/content/italian_lemmas.h"
+#include "core/content/italian_nouns.h"
 #include "core/content/word_frequency.h"
 
 namespace veltara::content {
@@ -83,6 +84,10 @@ struct WordListSources {
     std::vector<WordCount> italianFrequencies;
     const ItalianLemmas* italianLemmas = nullptr;
     std::vector<ItalianOverride> italianOverrides;
+    // Gender and plural of the nouns (data and reviewed rows together), and
+    // the everyday core IT must hold whatever its frequency.
+    const ItalianNouns* italianNouns = nullptr;
+    std::vector<std::string> italianCore;
     // General American IPA of an English word (EspeakAmericanIpa), used to
     // choose among a word's transcriptions; may be empty.
     std::function<std::string(std::string_view)> americanIpa;

@@ -249,14 +249,27 @@ std::string WordsHelpText(std::string_view page, const WordsFacts& facts) {
     } else if (page == "IT") {
         t = "【イタリア語単語】\n\n";
         t += CountLine(facts, "語");
-        t += "\nWikDict 伊和辞書の見出し語から、英訳（FreeDict 伊英辞書）の英語の頻度を\n";
-        t += "手がかりに、よく使われる語を選び、その順に出題します。\n";
-        t += "訳語は、英訳と意味が合うものを優先して、1 語につき最大 4 つです。\n";
+        t += "\n映画・ドラマの字幕（OpenSubtitles）でよく使われるイタリア語を、活用形を\n";
+        t += "見出し語にまとめて数え、頻度の高い順に選びました。出題もその順に行います。\n";
+        t += "数（zero～venti、十の位、cento、mille）、曜日、月、色、あいさつ、代名詞、\n";
+        t += "指示語、基本の副詞は、頻度にかかわらずすべて収録しています。\n";
+        t += "訳語は 1 語につき最大 4 つです。\n";
+        t += "\n名詞の訳語の前には性と数を示しています。答えを入力するときは、\n";
+        t += "記号を付けずにイタリア語の見出し語だけを入力してください。\n";
+        t += "　〔男〕男性名詞（il, lo, l'）　〔女〕女性名詞（la, l'）\n";
+        t += "　〔男女〕同じ形で男性にも女性にも使う名詞（il/la collega）\n";
+        t += "　・複同形　複数形も同じ形（la città → le città）\n";
+        t += "　・複 -ini　複数形は語末の 1 文字をこの語尾に変える（uomo → uomini）\n";
+        t += "　　（女）は複数形が女性になる語（l'uovo → le uova）\n";
+        t += "　【複】複数形で使う名詞（i pantaloni、le forbici）\n";
+        t += "男性と女性で意味が変わる語は、別の語として出題します\n";
+        t += "（moto (1) バイク〔女〕、moto (2) 運動〔男〕）。\n";
         t += "\n参考にした資料：\n";
         t += "　・WikDict 伊和辞書・英和辞書（Wiktionary より作成、FreeDict 版、CC BY-SA 3.0）\n";
-        t += "　・FreeDict 伊英辞書（GPL-2.0 以降）… 語の順序と訳語の確認\n";
+        t += "　・FreeDict 伊英辞書（GPL-2.0 以降）… 訳語の確認\n";
         t += "　・EDICT 和英辞書（EDRDG、CC BY-SA 3.0）… 訳語の確認\n";
-        t += "　・SUBTLEX-US（英語の語の頻度）\n";
+        t += "　・FrequencyWords（OpenSubtitles 2018 による語の頻度、CC BY-SA 3.0）\n";
+        t += "　・Morph-it!（CC BY-SA 2.0 / LGPL）… 活用形の見出し語、名詞の性と複数形\n";
     } else {
         return {};
     }

@@ -482,6 +482,31 @@ TEST_F(StudyWindowTest, TypedAnswerOfAMasteredWordIsAcceptedAsItIsTyped) {
     EXPECT_EQ(text("sLabel_Op1").trimmed(), QStringLiteral("otter"));
 }
 
+// An Italian noun's meaning shows its gender label; the answer typed is the
+// headword alone, and a split word (moto1, la moto) is typed without its digit.
+TEST_F(StudyWindowTest, AnItalianNounShowsItsGenderAndIsTypedWithoutIt) {
+    // IT's third field is the first meaning.
+    const std::vector<Word> nouns = {{"mano", "", "n〔女・複 -i〕手"},
+                                     {"casa", "", "n〔女〕家"},
+                                     {"moto1", "", "n〔女・複同形〕バイク"},
+                                     {"moto2", "", "n〔男〕運動"},
+                                     {"gatto", "", "n〔男〕猫"}};
+    addFile("IT", "伊語", nouns, 1, 5, 1);
+    writeRecords("IT", nouns, 3);  // moto1: stage 3, due today
+    open();
+    key(Qt::Key_A, "a");
+    tick();
+    EXPECT_EQ(text("sLabel_Q").trimmed(), QStringLiteral("〔女・複同形〕バイク"));
+    EXPECT_EQ(text("sLabel_Op1"), QStringLiteral("    m***"));
+    snapshot(form_.get(), "italian_gender_question");
+    typeText("moto");
+    tick();
+    snapshot(form_.get(), "italian_gender_answered");
+    EXPECT_EQ(sound_.count("CORRECT"), 1);
+    EXPECT_EQ(sound_.count("WRONG"), 0);
+    EXPECT_EQ(text("sLabel_Op1").trimmed(), QStringLiteral("moto"));
+}
+
 // The window manager may activate the window before any control was given the
 // focus; the keyboard focus must not land on an option button then, or Space
 // (which the loop leaves to the focused control before the start) "clicks" it.

@@ -145,6 +145,7 @@ TEST(ItalianWords, LeavesOutGrammarVulgarAndEnglishWords) {
         {"scopa", false, false, false},    {"fico", false, false, false},    {"concerto", false, false, false},
         {"pornografia", false, true, false}, {"sessuale", false, true, false}, {"analisi", false, false, false},
         {"okay", false, false, true},      {"hey", false, false, true},      {"ciao", false, false, false},
+        {"uno", false, false, false},      {"una", true, false, false},      {"un", true, false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsItalianGrammarWord(c.word), c.grammar) << c.word;
@@ -362,6 +363,61 @@ TEST(ItalianList, FitsMeaningsToThePartOfSpeech) {
         ASSERT_TRUE(built.count(c.word)) << c.word;
         EXPECT_EQ(built.at(c.word), c.meanings) << c.word;
     }
+}
+
+// The everyday core keeps its places whatever the frequencies, a word of two
+// genders is two entries, and every noun's first meaning carries its gender
+// (a plural noun the file's plural letter).
+TEST(ItalianList, HoldsTheCoreSplitsWordsOfTwoGendersAndMarksNouns) {
+    const DictdDictionary none = Dict{}.load();
+    const EdictDictionary edict = EdictDictionary::FromText("");
+    ItalianLemmas lemmas;
+    for (const char* w : {"casa", "moto", "forbici", "cane", "gatto"}) lemmas.Add(w, w, ItalianWordClass::Noun);
+    ItalianNouns nouns;
+    std::string error;
+    ASSERT_TRUE(nouns.AddMorphIt(R"({"casa": {"G": "F", "P": "case"}, "moto": {"G": "M", "P": "moto"},
+        "cane": {"G": "M", "P": "cani"}, "gatto": {"G": "M", "P": "gatti"}})",
+                                 error))
+        << error;
+    nouns.Set("moto1", {NounGender::Feminine, "moto", false});
+    nouns.Set("moto2", {NounGender::Masculine, "", false});
+    nouns.Set("forbici", {NounGender::Feminine, "", true});
+    WordListSources src = worldOf(none, none, none, edict, lemmas);
+    src.italianNouns = &nouns;
+    src.italianOverrides = {{"casa", {"n家"}, "r"},         {"moto1", {"nバイク"}, "r"},
+                            {"moto2", {"n運動"}, "r"},      {"forbici", {"nはさみ"}, "r"},
+                            {"cane", {"n犬"}, "r"},         {"gatto", {"n猫"}, "r"},
+                            {"uno", {"x一"}, "r"},          {"per favore", {"xお願いします"}, "r"}};
+    src.italianCore = {"uno", "gatto", "per favore"};
+    src.italianFrequencies = {{"per", 9000}, {"uno", 700},  {"casa", 500},  {"moto", 300},
+                              {"forbici", 250}, {"cane", 200}, {"gatto", 100}, {"favore", 40}};
+    WordListSizes sizes;
+    sizes.basic = 2;
+    sizes.advanced = 1;
+    sizes.phrases = 0;
+    sizes.italian = 7;
+    std::vector<std::string> words;
+    std::map<std::string, std::vector<std::string>> meanings;
+    int number = 0;
+    for (const auto& e : BuildWordLists(src, sizes).italian) {
+        words.push_back(e.word);
+        meanings[e.word] = e.meanings;
+        EXPECT_EQ(e.number, ++number) << e.word;
+    }
+    // cane is more frequent than gatto, but the core keeps its places; "per
+    // favore" counts as "favore", its rarer word; "per" is a grammar word.
+    EXPECT_EQ(words,
+              (std::vector<std::string>{"uno", "casa", "moto1", "moto2", "forbici", "gatto", "per favore"}));
+    const std::map<std::string, std::vector<std::string>> expected{
+        {"uno", {"x一"}},
+        {"casa", {"n〔女〕家"}},
+        {"moto1", {"n〔女・複同形〕バイク"}},
+        {"moto2", {"n〔男〕運動"}},
+        {"forbici", {"f〔女〕はさみ"}},
+        {"gatto", {"n〔男〕猫"}},
+        {"per favore", {"xお願いします"}},
+    };
+    EXPECT_EQ(meanings, expected);
 }
 
 // The fixture end to end: the list follows the Italian frequencies counted by

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "core/content/word_lists.h"
 #include "core/store/text_codec.h"
 #include "core/util/text_file.h"
 
@@ -23,7 +24,14 @@ std::map<std::string, std::vector<std::string>> shippedMeanings() {
         const auto f = SplitFields(lines[i]);
         if (f.size() < 3 || f[0].empty()) continue;
         auto& m = out[std::string(f[1])];
-        for (size_t k = 2; k < f.size() && k < 6 && !f[k].empty(); ++k) m.emplace_back(f[k]);
+        for (size_t k = 2; k < f.size() && k < 6 && !f[k].empty(); ++k) {
+            // Less a noun's gender label ("n〔男〕ピアノ" -> "nピアノ"): the
+            // checks here are of the meanings.
+            std::string meaning(f[k]);
+            if (meaning.compare(1, std::string("〔").size(), "〔") == 0)
+                meaning.erase(1, meaning.find("〕") + std::string("〕").size() - 1);
+            m.push_back(std::move(meaning));
+        }
     }
     return out;
 }
@@ -60,9 +68,24 @@ TEST(ShippedItalianMeanings, HoldNoneOfTheWrongPivotsReviewsFound) {
         {"forchetta", "n分かれ目", "nフォーク"}, {"compromesso", "n収容", "n妥協"},
         {"tasso", "n穴熊", "n率"},   {"limone", "n檸檬", "nレモン"},
     };
+    // A word the everyday core has pushed past the end of the list comes
+    // back with its reviewed meanings.
+    auto table = ReadFileBytes(std::filesystem::path(VELTARA_SOURCE_DIR) / "sources" / "italian_overrides.tsv");
+    ASSERT_TRUE(table);
+    std::string error;
+    const auto overrides = ParseItalianOverrides(*table, error);
+    ASSERT_TRUE(overrides) << error;
     for (const auto& c : cases) {
-        ASSERT_TRUE(words.count(c.word)) << c.word;
-        const auto& m = words[c.word];
+        std::vector<std::string> m;
+        if (words.count(c.word)) {
+            m = words[c.word];
+        } else {
+            const auto row = std::find_if(overrides->begin(), overrides->end(),
+                                          [&](const ItalianOverride& o) { return o.word == c.word; });
+            ASSERT_NE(row, overrides->end()) << c.word << " is neither in the list nor reviewed";
+            m = row->meanings;
+        }
+        ASSERT_FALSE(m.empty()) << c.word;
         EXPECT_EQ(std::count(m.begin(), m.end(), c.wrong), 0) << c.word;
         EXPECT_EQ(m.front(), c.right) << c.word;
     }

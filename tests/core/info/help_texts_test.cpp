@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "core/content/site_publisher.h"
 #include "core/info/help_texts.h"
+#include "core/store/text_codec.h"
+#include "core/util/text_file.h"
 #include "core/store/learning_file.h"
 #include "core/study/answer_matching.h"
 #include "core/study/scheduling.h"
@@ -135,6 +138,28 @@ TEST(WordsPage, StatesTheShippedFilesCounts) {
         EXPECT_TRUE(Contains(text, r.source)) << r.code;
         EXPECT_TRUE(Contains(text, "CC BY-SA 3.0")) << r.code;
     }
+}
+
+// Every mark the shipped Italian list puts before a noun's meaning is
+// explained on its page, with the way answers are typed.
+TEST(WordsPage, ExplainsEveryNounMarkOfTheItalianList) {
+    auto bytes = ReadFileBytes(std::filesystem::path(VELTARA_SOURCE_DIR) / "data" / "resource" / "IT_enc.dat");
+    ASSERT_TRUE(bytes);
+    auto plain = DecodeText(*bytes);
+    ASSERT_TRUE(plain);
+    std::set<std::string> marks;
+    for (const std::string& line : SplitLines(*plain))
+        for (const auto field : SplitFields(line)) {
+            const std::string f(field);
+            if (f.size() < 2 || (f.front() != 'n' && f.front() != 'f')) continue;
+            if (f.front() == 'f') marks.insert("【複】");
+            for (const char* m : {"〔男〕", "〔女〕", "〔男女〕", "・複同形", "・複 -", "（女）"})
+                if (Contains(f, m)) marks.insert(m);
+        }
+    EXPECT_EQ(marks.size(), 7u);  // the list uses every kind of mark
+    const std::string page = WordsHelpText("IT", {3000, 3000});
+    for (const std::string& m : marks) EXPECT_TRUE(Contains(page, m)) << m;
+    EXPECT_TRUE(Contains(page, "記号を付けずに"));
 }
 
 }  // namespace
