@@ -23,11 +23,17 @@ set(VELTARA_DEB_DOCS ${CMAKE_BINARY_DIR}/deb-docs)
 file(MAKE_DIRECTORY ${VELTARA_DEB_DOCS})
 configure_file(${CMAKE_SOURCE_DIR}/packaging/debian/copyright ${VELTARA_DEB_DOCS}/copyright COPYONLY)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/debian/changelog.in ${VELTARA_DEB_DOCS}/changelog @ONLY)
-add_custom_command(OUTPUT ${VELTARA_DEB_DOCS}/changelog.Debian.gz
-  COMMAND gzip -9nc ${VELTARA_DEB_DOCS}/changelog > ${VELTARA_DEB_DOCS}/changelog.Debian.gz
+add_custom_command(OUTPUT ${VELTARA_DEB_DOCS}/changelog.gz
+  COMMAND gzip -9nc ${VELTARA_DEB_DOCS}/changelog > ${VELTARA_DEB_DOCS}/changelog.gz
   DEPENDS ${VELTARA_DEB_DOCS}/changelog VERBATIM)
-add_custom_target(deb_docs ALL DEPENDS ${VELTARA_DEB_DOCS}/changelog.Debian.gz)
-install(FILES ${VELTARA_DEB_DOCS}/copyright ${VELTARA_DEB_DOCS}/changelog.Debian.gz
+configure_file(${CMAKE_SOURCE_DIR}/packaging/debian/veltara.1 ${VELTARA_DEB_DOCS}/veltara.1 @ONLY)
+add_custom_command(OUTPUT ${VELTARA_DEB_DOCS}/veltara.1.gz
+  COMMAND gzip -9nc ${VELTARA_DEB_DOCS}/veltara.1 > ${VELTARA_DEB_DOCS}/veltara.1.gz
+  DEPENDS ${VELTARA_DEB_DOCS}/veltara.1 VERBATIM)
+add_custom_target(deb_docs ALL DEPENDS ${VELTARA_DEB_DOCS}/changelog.gz ${VELTARA_DEB_DOCS}/veltara.1.gz)
+install(FILES ${VELTARA_DEB_DOCS}/veltara.1.gz DESTINATION share/man/man1
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+install(FILES ${VELTARA_DEB_DOCS}/copyright ${VELTARA_DEB_DOCS}/changelog.gz
         DESTINATION share/doc/veltara PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 set(CPACK_GENERATOR DEB)
@@ -43,11 +49,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VELTARA_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VELTARA_HOMEPAGE}")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "vocabulary trainer for Japanese learners of English and Italian
- Veltara asks the words that are due each day as three-choice or typed
- questions, schedules every word again by a three-stage spaced-repetition
- scheme, speaks the words, keeps statistics and predicts how long a goal
- will take. A tray program reminds the learner when words are due.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Veltara asks the words that are due each day as three-choice or typed
+questions, schedules every word again by a three-stage spaced-repetition
+scheme, speaks the words, keeps statistics and predicts how long a goal
+will take. A tray program reminds the learner when words are due.")
 # The shared libraries give most of the dependencies (dpkg-shlibdeps); these are
 # what the programs load at run time: the speech data, a Japanese font, the
 # Qt plugins for the icon and sound, Qt's Japanese button texts.

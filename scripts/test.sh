@@ -19,3 +19,7 @@ if command -v clang++ >/dev/null 2>&1; then
 else
   echo "test: clang++ not installed; fuzz smoke run skipped"
 fi
+# The Debian package of this build, checked as a distribution would, installed,
+# started as a learner, removed again (scripts/check-package.sh).
+bash scripts/package.sh "$BUILD_DIR" >/dev/null
+bash scripts/check-package.sh "$BUILD_DIR"/veltara_*_*.deb
