@@ -4,10 +4,13 @@
 # so the program can still be tried and screenshotted.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+# Only what building and running needs: no test, fuzz or packaging tools, and
+# only the programs are built (the trainer, the tray reminder, veltara-tool).
+bash scripts/install-deps.sh run
 BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" -j 2
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVELTARA_BUILD_TESTS=OFF -DVELTARA_BUILD_BENCH=OFF >/dev/null
+cmake --build "$BUILD_DIR" -j "$(nproc)" --target Veltara Veltara_tray veltara-tool program_data
 if [ ! -x "$BUILD_DIR/program/Veltara" ]; then
   echo "run.sh: the build did not produce $BUILD_DIR/program/Veltara" >&2
   exit 1
