@@ -34,10 +34,13 @@ fi
 if [ "$SUDO" = "none" ]; then
   say "no root: running the unpacked package from $WORK/root instead of installing it"
   PREFIX="$WORK/root/usr"
+  # The launcher names the installed place; the unpacked trainer is started directly.
+  LAUNCH="$PREFIX/lib/veltara/Veltara"
 else
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get install -y -qq "$DEB" >/dev/null
   PREFIX=/usr
+  LAUNCH=/usr/bin/veltara
   [ -x /usr/bin/veltara ] || { say "the package did not install /usr/bin/veltara"; exit 1; }
 fi
 
@@ -62,7 +65,7 @@ LOG="$WORK/run.log"
 set +e
 "${RUN_AS[@]}" env -i PATH=/usr/bin:/bin HOME="$LEARNER_HOME" XDG_RUNTIME_DIR="$RUNTIME" \
   DISPLAY=":$DISPLAY_NUMBER" QT_QPA_PLATFORM=xcb VELTARA_STARTUP_PROBE=1 LANG=C.UTF-8 \
-  timeout 120 "$PREFIX/bin/veltara" >"$LOG" 2>&1 &
+  timeout 120 "$LAUNCH" >"$LOG" 2>&1 &
 APP_PID=$!
 shown=0
 for _ in $(seq 1200); do
